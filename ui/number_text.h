@@ -1,0 +1,39 @@
+// Numbers as the user types and reads them, with the user's decimal separator.
+//
+// Texts are UTF-8. The separator is one Unicode character (a comma, a full
+// stop, U+066B...); it is passed in on every call, never kept here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ohmvist {
+
+// Reads `text` of the form
+//   blanks* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] blanks*
+// where blanks are U+0020 only and at least one digit or the separator stands
+// in the mantissa (a lone separator reads as 0). An exponent letter without
+// digits means exponent 0. Exponent digits are read while the exponent so far
+// is below 500; a further digit after it has reached 500 fails the text.
+//
+// All mantissa digits accumulate into one integer (v = v * 10 + digit, each
+// step rounded to nearest in long double), which is then multiplied, or for a
+// negative power divided, once by the power of ten of the exponent less the
+// number of fraction digits. Returns nullopt on any other character, an empty
+// or blank text, an overflow (infinite value) or an invalid operation (NaN);
+// underflow to a subnormal or zero is accepted.
+std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSeparator);
+
+// Rounds to the nearest float, ties to even. Fails when |value| exceeds the
+// largest float; values too small become subnormal or zero.
+std::optional<float> NarrowToSingle(long double value);
+
+// Writes `value` in the pattern "0.0000" with `decimalSeparator` for the point:
+// the float's 18-significant-digit decimal form rounded to four decimals,
+// halves away from zero, no grouping. A negative value that rounds to zero is
+// written "-0.0000" when its magnitude is at least 1e-5 and "0.0000" below that
+// (and for negative zero).
+std::string FormatResult(float value, char32_t decimalSeparator);
+
+}  // namespace ohmvist
