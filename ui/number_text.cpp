@@ -1,9 +1,202 @@
 #include "ui/number_text.h"
 
-namespace ohmvist {
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
-std::optional<long double> ParseNumber(std::string_view, char32_t) { return std::nullopt; }
-std::optional<float> NarrowToSingle(long double) { return std::nullopt; }
-std::string FormatResult(float, char32_t) { return {}; }
+namespace ohmvist {
+namespace {
+
+// UTF-8 bytes of `c`, or an empty string for a value that is no Unicode
+// scalar value (a surrogate or beyond U+10FFFF), which then matches no text.
+std::string EncodeUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c >= 0xD800 && c <= 0xDFFF) {
+    // not encodable
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The largest power of ten a long double holds is 1e4932.
+constexpr std::int64_t kMaxPowerOfTen = std::numeric_limits<long double>::max_exponent10;
+
+// 10^n rounded to nearest long double, or infinity beyond the range.
+long double PowerOfTen(std::int64_t n) {
+  if (n > kMaxPowerOfTen) {
+    return std::numeric_limits<long double>::infinity();
+  }
+  if (n <= 27) {
+    // 10^27 = 2^27 * 5^27 and 5^27 < 2^64: every step is exact.
+    long double p = 1.0L;
+    for (std::int64_t i = 0; i < n; ++i) {
+      p *= 10.0L;
+    }
+    return p;
+  }
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "1e%lld", static_cast<long long>(n));
+  long double p = 0.0L;
+  std::from_chars(text, text + length, p);  // correctly rounded, locale-free
+  return p;
+}
+
+}  // namespace
+
+std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+  const std::string separator = EncodeUtf8(decimalSeparator);
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
+
+  while (at(i) == ' ') ++i;
+
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') {
+    negative = at(i) == '-';
+    ++i;
+  }
+
+  long double mantissa = 0.0L;
+  std::int64_t fractionDigits = 0;
+  bool mantissaSeen = false;
+  auto readDigits = [&](bool fraction) {
+    while (i < n && IsDigit(text[i])) {
+      mantissa = mantissa * 10.0L;
+      mantissa = mantissa + static_cast<long double>(text[i] - '0');
+      if (fraction) ++fractionDigits;
+      mantissaSeen = true;
+      ++i;
+    }
+  };
+  readDigits(false);
+  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+    i += separator.size();
+    mantissaSeen = true;
+    readDigits(true);
+  }
+  if (!mantissaSeen || std::isinf(mantissa)) {
+    return std::nullopt;
+  }
+
+  std::int64_t exponent = 0;
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponentNegative = false;
+    if (at(i) == '+' || at(i) == '-') {
+      exponentNegative = at(i) == '-';
+      ++i;
+    }
+    while (i < n && IsDigit(text[i])) {
+      if (exponent >= 500) {
+        return std::nullopt;
+      }
+      exponent = exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (exponentNegative) exponent = -exponent;
+  }
+
+  while (at(i) == ' ') ++i;
+  if (i != n) {
+    return std::nullopt;
+  }
+
+  const std::int64_t power = exponent - fractionDigits;
+  long double value =
+      power >= 0 ? mantissa * PowerOfTen(power) : mantissa / PowerOfTen(-power);
+  if (std::isinf(value) || std::isnan(value)) {
+    return std::nullopt;  // overflow, or zero times an infinite power
+  }
+  return negative ? -value : value;
+}
+
+std::optional<float> NarrowToSingle(long double value) {
+  if (std::fabs(value) > static_cast<long double>(FLT_MAX)) {
+    return std::nullopt;
+  }
+  return static_cast<float>(value);
+}
+
+std::string FormatResult(float value, char32_t decimalSeparator) {
+  const std::string separator = EncodeUtf8(decimalSeparator);
+  const long double wide = value;
+  if (std::isnan(wide)) return "NAN";
+  if (std::isinf(wide)) return wide < 0 ? "-INF" : "INF";
+
+  // The 18-significant-digit form: d.ddddddddddddddddde±x
+  char scientific[48];
+  std::snprintf(scientific, sizeof scientific, "%.17Le", std::fabs(wide));
+  std::string digits;
+  for (const char* p = scientific; *p != 'e'; ++p) {
+    if (IsDigit(*p)) digits += *p;
+  }
+  const int decimalExponent = std::atoi(std::strchr(scientific, 'e') + 1);
+
+  // Place the digits on a fixed grid ending at the fifth decimal: the integer
+  // part, four decimals and one more digit that decides the rounding.
+  const int integerDigits = decimalExponent + 1;  // may be zero or negative
+  std::string fixed;                              // integer part then 5 decimals
+  if (integerDigits <= 0) {
+    fixed.assign(1, '0');
+    const int leadingZeros = -integerDigits;
+    std::string fraction(static_cast<std::size_t>(std::min(leadingZeros, 5)), '0');
+    fraction += digits;
+    fixed += fraction.substr(0, 5);
+  } else {
+    std::string all = digits;
+    const std::size_t wanted = static_cast<std::size_t>(integerDigits) + 5;
+    if (all.size() < wanted) all.append(wanted - all.size(), '0');
+    fixed = all.substr(0, wanted);
+  }
+
+  // Halves away from zero: a fifth decimal of 5 or more rounds the magnitude up.
+  const bool roundUp = fixed.back() >= '5';
+  fixed.pop_back();
+  for (std::size_t j = fixed.size(); roundUp;) {
+    if (j == 0) {
+      fixed.insert(fixed.begin(), '1');
+      break;
+    }
+    --j;
+    if (fixed[j] != '9') {
+      ++fixed[j];
+      break;
+    }
+    fixed[j] = '0';
+  }
+
+  const std::size_t integerLength = fixed.size() - 4;
+  std::string result;
+  const bool roundsToZero = fixed.find_first_not_of('0') == std::string::npos;
+  if (wide < 0 && (!roundsToZero || -wide >= 1e-5L)) {
+    result += '-';
+  }
+  result += fixed.substr(0, integerLength);
+  result += separator;
+  result += fixed.substr(integerLength);
+  return result;
+}
 
 }  // namespace ohmvist
