@@ -1,0 +1,48 @@
+#include "ui/qt_services.h"
+
+#include <QLocale>
+#include <QPushButton>
+
+namespace ohmvist {
+
+char32_t FirstCharacter(const QString& decimalPoint) {
+  if (decimalPoint.isEmpty()) return U'.';
+  const char16_t first = decimalPoint.at(0).unicode();
+  if (QChar::isHighSurrogate(first)) {
+    if (decimalPoint.size() > 1 && QChar::isLowSurrogate(decimalPoint.at(1).unicode())) {
+      return QChar::surrogateToUcs4(first, decimalPoint.at(1).unicode());
+    }
+    return U'.';
+  }
+  if (QChar::isLowSurrogate(first)) return U'.';
+  return first;
+}
+
+char32_t SystemDecimalSeparator() { return FirstCharacter(QLocale::system().decimalPoint()); }
+
+void ShowMessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon) {
+  // No parent: the box is centred on the screen rather than on the window,
+  // and exec() makes it application-modal.
+  QMessageBox box(icon, caption, text, QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  box.exec();
+}
+
+FormServices QtFormServices() {
+  FormServices services;
+  services.NotifyUser = [](std::string_view text) {
+    ShowMessageBox(QString::fromLatin1(kApplicationTitle),
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::NoIcon);
+  };
+  services.ShowAbout = [](std::string_view text) {
+    ShowMessageBox(QString::fromLatin1(kAboutCaption),
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Information);
+  };
+  services.DecimalSeparator = SystemDecimalSeparator;
+  return services;
+}
+
+}  // namespace ohmvist
