@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The control fields that come from the build rather than from a literal: the
 # version is the project's, and the dependencies were computed from the binary
-# (dpkg-shlibdeps found the Qt libraries) with the platform plugins added.
+# (dpkg-shlibdeps found the Qt libraries), with the platform plugins and the
+# window's font added.
 # Usage: check_control.sh DEB-DIR PROJECT-VERSION
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -25,6 +26,7 @@ check Section '^science$'
 check Depends '(^|, )libqt6widgets6( |,|$)'
 check Depends '(^|, )libc6( |,|$)'
 check Depends '(^|, )qt6-qpa-plugins( |,|$)'
+check Depends '(^|, )fonts-liberation2( |,|$)'
 check Description '^calculator for resistance thermometers$'
 if [ "$(dpkg-deb -f "$deb" Description | wc -l)" -lt 3 ]; then
   echo "FAIL: the description has no extended text" >&2
