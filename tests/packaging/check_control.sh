@@ -5,6 +5,7 @@
 # window's font added.
 # Usage: check_control.sh DEB-DIR PROJECT-VERSION
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 find_deb "$1"
 version=$2

@@ -3,6 +3,7 @@
 # owned by root: nothing missing, nothing left over from the build, no stray
 # permissions. Usage: check_file_list.sh DEB-DIR EXPECTED-LIST
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 find_deb "$1"
 expected=$2

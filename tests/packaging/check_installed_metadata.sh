@@ -4,6 +4,7 @@
 # package's tree, and the packaged menu entry must validate.
 # Usage: check_installed_metadata.sh DEB-DIR
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 find_deb "$1"
 tree=$(mktemp -d)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the package checks: finds the one package the fixture built.
 # Sourced; sets $deb or exits with a message.
 find_deb() {
@@ -9,5 +10,6 @@ find_deb() {
     echo "expected exactly one ohmvist_*.deb in $dir, found ${#found[@]}" >&2
     exit 1
   fi
+  # shellcheck disable=SC2034  # read by the scripts that source this file
   deb=$(realpath "${found[0]}")
 }

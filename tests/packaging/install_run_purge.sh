@@ -12,6 +12,7 @@
 #
 # Usage: install_run_purge.sh DEB-DIR CLOSE-WINDOW-TOOL
 set -euo pipefail
+# shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
