@@ -430,22 +430,35 @@ class WindowTest : public QObject {
   }
 
   // Typing into the calibration box calculates nothing and keeps the focus;
-  // the text stays as typed (no completion to "50M"), and Enter then uses it.
+  // the text stays exactly as typed (no completion to "50M", no case folding
+  // to a listed name), and Enter then calculates with it.
+  void typingIntoTheCalibrationBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("edit2");
+    QTest::newRow("start of a listed name") << U("50") << QStringList{kUnknownCrLf} << U("0,0000");
+    QTest::newRow("listed name in other case") << U("pt100") << QStringList{kUnknownCrLf} << U("0,0000");
+    QTest::newRow("listed name, 50 ohm is its 0 degree node") << U("50M") << QStringList{} << U("0,0000");
+  }
+
   void typingIntoTheCalibrationBox() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, edit2);
     QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
     form_->ComboBox1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
-    QCOMPARE(form_->ComboBox1->currentText(), U("50"));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(form_->ComboBox1->currentText(), typed);
     QCOMPARE(focused(), form_->ComboBox1);
     QCOMPARE(clicks.count(), 0);
     QVERIFY(rec_.messages.isEmpty());
 
     press(Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(form_->ComboBox1->currentText(), U("50"));
+    QCOMPARE(form_->ComboBox1->currentText(), typed);
     QCOMPARE(form_->ComboBox1->count(), 6);  // nothing added to the list
-    QCOMPARE(rec_.messages, QStringList{kUnknownCrLf});
-    QCOMPARE(form_->Edit2->text(), U("0,0000"));
+    QCOMPARE(rec_.messages, messages);
+    QCOMPARE(form_->Edit2->text(), edit2);
   }
 
   // The accelerator letter alone presses Button1 where letters mean nothing
