@@ -1,5 +1,6 @@
 #include "ui/qt_services.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QPushButton>
 
@@ -27,7 +28,9 @@ void ShowMessageBox(const QString& caption, const QString& text, QMessageBox::Ic
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
-  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+  QAbstractButton* ok = box.button(QMessageBox::Ok);
+  ok->setText(QStringLiteral("OK"));
+  ok->setIcon(QIcon());  // a plain text button, whatever the style would add
   box.exec();
 }
 

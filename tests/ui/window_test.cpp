@@ -430,46 +430,64 @@ class WindowTest : public QObject {
   }
 
   // Typing into the calibration box calculates nothing and keeps the focus;
-  // the text stays as typed (no completion to "50M"), and Enter then uses it.
+  // the text stays exactly as typed (no completion to "50M", no case folding
+  // to a listed name), and Enter then calculates with it.
+  void typingIntoTheCalibrationBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("edit2");
+    QTest::newRow("start of a listed name") << U("50") << QStringList{kUnknownCrLf} << U("0,0000");
+    QTest::newRow("listed name in other case") << U("pt100") << QStringList{kUnknownCrLf} << U("0,0000");
+    QTest::newRow("listed name, 50 ohm is its 0 degree node") << U("50M") << QStringList{} << U("0,0000");
+  }
+
   void typingIntoTheCalibrationBox() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, edit2);
     QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
     form_->ComboBox1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50"));
-    QCOMPARE(form_->ComboBox1->currentText(), U("50"));
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QCOMPARE(form_->ComboBox1->currentText(), typed);
     QCOMPARE(focused(), form_->ComboBox1);
     QCOMPARE(clicks.count(), 0);
     QVERIFY(rec_.messages.isEmpty());
 
     press(Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(form_->ComboBox1->currentText(), U("50"));
+    QCOMPARE(form_->ComboBox1->currentText(), typed);
     QCOMPARE(form_->ComboBox1->count(), 6);  // nothing added to the list
-    QCOMPARE(rec_.messages, QStringList{kUnknownCrLf});
-    QCOMPARE(form_->Edit2->text(), U("0,0000"));
+    QCOMPARE(rec_.messages, messages);
+    QCOMPARE(form_->Edit2->text(), edit2);
   }
 
-  // The accelerator letter alone presses Button1 where letters mean nothing
-  // else, on a radio button or the button itself.
+  // Alt with the accelerator letter presses Button1 from anywhere; the letter
+  // alone does so on a radio button or the button itself, where letters mean
+  // nothing else.
+  void acceleratorPressesButton1_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("edit1");
+    QTest::newRow("Alt+В in Edit1") << U("Edit1") << Qt::KeyboardModifiers(Qt::AltModifier) << 1 << U("50,0");
+    QTest::newRow("Alt+В in ComboBox1") << U("ComboBox1") << Qt::KeyboardModifiers(Qt::AltModifier) << 1 << U("50,0");
+    QTest::newRow("В on RadioButton1") << U("RadioButton1") << Qt::KeyboardModifiers() << 1 << U("50,0");
+    QTest::newRow("В on Button1") << U("Button1") << Qt::KeyboardModifiers() << 1 << U("50,0");
+    QTest::newRow("В typed into Edit1") << U("Edit1") << Qt::KeyboardModifiers() << 0 << U("в");
+  }
+
   void acceleratorPressesButton1() {
-    auto typeVe = [](QWidget* w) {
-      QKeyEvent press(QEvent::KeyPress, 0x0412, Qt::NoModifier, U("в"));  // Cyrillic ve
-      QApplication::sendEvent(w, &press);
-      QKeyEvent release(QEvent::KeyRelease, 0x0412, Qt::NoModifier, U("в"));
-      QApplication::sendEvent(w, &release);
-    };
-    QSignalSpy clicks(form_->Button1, &QPushButton::clicked);
-    form_->RadioButton1->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(form_->RadioButton1, U("x"));
-    QCOMPARE(clicks.count(), 0);
-    typeVe(form_->RadioButton1);
-    QCOMPARE(clicks.count(), 1);
-    form_->Button1->setFocus(Qt::TabFocusReason);
-    typeVe(form_->Button1);
-    QCOMPARE(clicks.count(), 2);
-    form_->Edit1->setFocus(Qt::TabFocusReason);
-    typeVe(form_->Edit1);  // typed into the edit
-    QCOMPARE(clicks.count(), 2);
-    QCOMPARE(form_->Edit1->text(), U("в"));
+    QFETCH(QString, focus);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
+    QFETCH(QString, edit1);
+    QSignalSpy spy(form_->Button1, &QPushButton::clicked);
+    control(focus)->setFocus(Qt::TabFocusReason);
+    // Cyrillic ve; QTest's key helpers take ASCII only, so key code and text are given.
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(0x0412), U("в"), modifiers);
+    QTest::qWait(250);  // a mnemonic shows the button pressed for 100 ms before it clicks
+    QCOMPARE(spy.count(), clicks);
+    QCOMPARE(form_->Edit1->text(), edit1);
   }
 
   void aboutOnlyOnTheWindowSurface_data() {
