@@ -201,7 +201,6 @@ QFont AtPixels(QFont font, double pixels) {
 void TForm1::ApplyLayout(double dotsPerInch) {
   QFont windowFont = AtPixels(QFont(WindowFontFamily()), kDesignFontPixels * dotsPerInch / kDesignDpi);
   windowFont.setWeight(QFont::Normal);
-  setFont(windowFont);
 
   // The layout was drawn with a font whose text height is 16 px at 13 px
   // (MS Sans Serif). The same rule with another family measures against that
@@ -219,8 +218,11 @@ void TForm1::ApplyLayout(double dotsPerInch) {
   radioStyle_->indicator = scaled(13);
   radioStyle_->spacing = scaled(4);
 
+  // Every control shows the same bold font. The window itself draws no text,
+  // so it carries that font and the controls inherit it: one font change
+  // instead of one per control, which is a good part of the start-up time.
+  setFont(controlFont);
   auto place = [&](QWidget* w, const Place& p) {
-    w->setFont(controlFont);
     w->setGeometry(scaled(p.left), scaled(p.top), scaled(p.width), scaled(p.height));
   };
   place(Label1, kLabel1);
