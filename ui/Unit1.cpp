@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +31,6 @@ const char* const kAboutText =
 
 namespace {
 
-constexpr int kDesignTextHeight = 16;   // text height of the window font at the design density
 constexpr double kDesignDpi = 120.0;
 constexpr int kDesignFontPixels = 13;
 const QColor kNavy(0, 0, 128);
@@ -184,26 +184,45 @@ TForm1::TForm1(FormServices services, QWidget* parent)
   FocusEdit1();
 }
 
+namespace {
+
+// `font` at a height of `pixels`, which need not be whole: Qt sizes fonts in
+// fractions of a pixel only through point sizes, taken at the logical density
+// its font metrics use.
+QFont AtPixels(QFont font, double pixels) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double fontDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+  font.setPointSizeF(std::max(1.0, pixels) * 72.0 / fontDpi);
+  return font;
+}
+
+}  // namespace
+
 void TForm1::ApplyLayout(double dotsPerInch) {
-  QFont windowFont(WindowFontFamily());
-  windowFont.setPixelSize(std::max(1, static_cast<int>(std::lround(kDesignFontPixels * dotsPerInch / kDesignDpi))));
+  QFont windowFont = AtPixels(QFont(WindowFontFamily()), kDesignFontPixels * dotsPerInch / kDesignDpi);
   windowFont.setWeight(QFont::Normal);
-  setFont(windowFont);
 
-  const int textHeight = QFontMetrics(windowFont).height();
-  auto scaled = [textHeight](int v) {
-    return textHeight == kDesignTextHeight ? v : (v * textHeight + kDesignTextHeight / 2) / kDesignTextHeight;
-  };
+  // The layout was drawn with a font whose text height is 16 px at 13 px
+  // (MS Sans Serif). The same rule with another family measures against that
+  // family's own height at 13 px, so the window keeps its drawn size at the
+  // design density and scales with the text on every other one.
+  const QFont designFont = AtPixels(windowFont, kDesignFontPixels);
+  const double designHeight = QFontMetricsF(designFont).height();
+  const double textHeight = QFontMetricsF(windowFont).height();
+  const double factor = designHeight > 0 ? textHeight / designHeight : 1.0;
+  auto scaled = [factor](int v) { return factor == 1.0 ? v : static_cast<int>(std::lround(v * factor)); };
 
-  QFont controlFont = windowFont;
-  controlFont.setPixelSize(std::max(1, scaled(kDesignFontPixels)));
+  QFont controlFont = AtPixels(windowFont, kDesignFontPixels * factor);
   controlFont.setBold(true);
 
   radioStyle_->indicator = scaled(13);
   radioStyle_->spacing = scaled(4);
 
+  // Every control shows the same bold font. The window itself draws no text,
+  // so it carries that font and the controls inherit it: one font change
+  // instead of one per control, which is a good part of the start-up time.
+  setFont(controlFont);
   auto place = [&](QWidget* w, const Place& p) {
-    w->setFont(controlFont);
     w->setGeometry(scaled(p.left), scaled(p.top), scaled(p.width), scaled(p.height));
   };
   place(Label1, kLabel1);

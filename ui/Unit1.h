@@ -76,8 +76,9 @@ class TForm1 : public QDialog {
   void FormDblClick();
 
   // Lays the window out for a screen of `dotsPerInch`: the window font is
-  // 13 px at 120 dpi scaled by the density, and when its text height is not
-  // 16 px every position, size and control font follows that height / 16.
+  // 13 px at 120 dpi scaled by the density, and when its text height differs
+  // from the font's height at 13 px every position, size and control font
+  // follows the ratio of the two.
   // The constructor calls it with the screen's logical density.
   void ApplyLayout(double dotsPerInch);
 

@@ -2,11 +2,14 @@
 // the window, and the event loop until the window is closed.
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
 
 #include "ui/Unit1.h"
+#include "ui/icon_pixels.h"
 #include "ui/qt_services.h"
 
 namespace {
@@ -47,8 +50,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QString::fromLatin1(ohmvist::kApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(OHMVIST_VERSION));
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 256}) {
-    icon.addFile(QStringLiteral(":/icons/ohmvist-%1.png").arg(size), QSize(size, size));
+  for (const ohmvist::icon::Pixels& pixels : ohmvist::icon::kSizes) {
+    const QImage image(reinterpret_cast<const uchar*>(pixels.argb), pixels.size, pixels.size, QImage::Format_ARGB32);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   QApplication::setWindowIcon(icon);
 

@@ -522,6 +522,19 @@ class WindowTest : public QObject {
     QVERIFY(rec_.messages.isEmpty());
   }
 
+  // At the design density of 120 dpi the window has exactly its drawn size.
+  void designDensityKeepsTheDrawnLayout() {
+    TForm1& f = *form_;
+    f.ApplyLayout(120.0);
+    QCOMPARE(f.size(), QSize(306, 96));
+    QCOMPARE(f.Edit1->geometry(), QRect(64, 32, 97, 24));
+    QCOMPARE(f.ComboBox1->geometry(), QRect(184, 8, 113, 24));
+    QCOMPARE(f.Button1->geometry(), QRect(184, 64, 113, 25));
+    QCOMPARE(f.RadioButton3->geometry(), QRect(264, 40, 33, 17));
+    f.ApplyLayout(96.0);
+    QVERIFY2(f.width() >= 220 && f.width() < 306, qPrintable(QString::number(f.width())));
+  }
+
   // At each density every text fits its control and the label column stays
   // clear of the fields.
   void textsFitAtDensity_data() {
