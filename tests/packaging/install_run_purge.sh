@@ -11,6 +11,7 @@
 # installed, since this would replace and then remove that installation.
 #
 # Usage: install_run_purge.sh DEB-DIR CLOSE-WINDOW-TOOL
+# (the tool sends WM_DELETE_WINDOW to the windows of the process id it is given)
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -105,7 +106,7 @@ echo "window $window is mapped: '$shown'"
 [ "$shown" = "$title" ] || fail "the window's title is '$shown', expected '$title'"
 
 echo "== close the window"
-DISPLAY="$display" "$close_window" "$window" || fail "could not ask the window to close"
+DISPLAY="$display" "$close_window" "$app_pid" || fail "could not ask the window to close"
 for _ in $(seq 100); do
   kill -0 "$app_pid" 2>/dev/null || break
   sleep 0.1
