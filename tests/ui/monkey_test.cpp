@@ -148,7 +148,10 @@ class MonkeyTest : public QObject {
       if (!shown.isEmpty() || form.Edit2->text() != resultBefore) ++calculations;
       if (shown.isEmpty() && form.Edit2->text() != resultBefore && !form.Edit2->text().isEmpty()) ++results;
       if (shown.contains(kInputMessage)) {
-        QVERIFY2(shown == QStringList{kInputMessage}, qPrintable(where + ": " + shown.join(" | ")));
+        // Alt+В clicks Button1 a moment later, so one key can see that click
+        // and its own Enter. Both read the same input, so a failed input
+        // shows only input messages, one per calculation.
+        QVERIFY2(shown.count(kInputMessage) == shown.size(), qPrintable(where + ": " + shown.join(" | ")));
         QVERIFY2(form.Edit2->text() == resultBefore, qPrintable(where + ": the input message changed Edit2"));
       }
       QVERIFY2(resultPattern.match(form.Edit2->text()).hasMatch(),
