@@ -29,26 +29,6 @@ using namespace ohmvist;
   std::abort();
 }
 
-std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 bool InGrammar(char c) {
   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'E' || c == 'e' || c == ' ';
 }
@@ -88,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<long double> parsed = ParseNumber(text, separator);
 
   if (UsableSeparator(separator)) {
-    const std::string sepBytes = Utf8(separator);
+    const std::string sepBytes = EncodeUtf8(separator);
     std::string rest(text);
     for (std::size_t at; (at = rest.find(sepBytes)) != std::string::npos;) rest.erase(at, sepBytes.size());
     for (char c : rest) {
@@ -103,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = FormatResult(*narrowed, separator);
   if (!UsableSeparator(separator)) return 0;
 
-  if (!MatchesPattern(written, Utf8(separator))) Fail("result is not in the 0.0000 pattern", text, written);
+  if (!MatchesPattern(written, EncodeUtf8(separator))) Fail("result is not in the 0.0000 pattern", text, written);
   const std::optional<long double> back = ParseNumber(written, separator);
   if (!back.has_value()) Fail("written result does not parse back", text, written);
   const long double value = *narrowed;

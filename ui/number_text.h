@@ -10,6 +10,10 @@
 
 namespace ohmvist {
 
+// The UTF-8 bytes of `c`, or an empty string when `c` is no Unicode scalar
+// value (a surrogate or beyond U+10FFFF).
+std::string EncodeUtf8(char32_t c);
+
 // Reads `text` of the form
 //   blanks* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] blanks*
 // where blanks are U+0020 only and at least one digit or the separator stands
