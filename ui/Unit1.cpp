@@ -270,9 +270,20 @@ void TForm1::Button1Click() {
   if (!done) {
     services_.NotifyUser(kInputMessage);
   }
+  TakeBackActivation();
 }
 
-void TForm1::FormDblClick() { services_.ShowAbout(kAboutText); }
+void TForm1::FormDblClick() {
+  services_.ShowAbout(kAboutText);
+  TakeBackActivation();
+}
+
+void TForm1::TakeBackActivation() {
+  // When a message box closes, a window manager gives the keyboard back to the
+  // window; without one nobody does and every later key is lost. The window
+  // keeps its focused control, so typing goes on where it was.
+  if (isVisible() && !isActiveWindow()) activateWindow();
+}
 
 void TForm1::SwitchMode(const char* caption, const char* inputLabel, const char* outputLabel) {
   setWindowTitle(Utf8(caption));

@@ -93,6 +93,7 @@ class TForm1 : public QDialog {
  private:
   void SwitchMode(const char* caption, const char* inputLabel, const char* outputLabel);
   void FocusEdit1();
+  void TakeBackActivation();
   void UpdateRadioTabStops();
 
   FormServices services_;
