@@ -1,10 +1,32 @@
 #include "ui/qt_services.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 
 namespace ohmvist {
+namespace {
+
+// A message box centred on the screen. Qt's own placement allows for a window
+// frame, which it can only guess (10 px across, 40 down) where no window
+// manager reports one. The box takes its final size in QMessageBox's own
+// show handling, before it reaches the screen, so it is centred right after.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+};
+
+}  // namespace
 
 char32_t FirstCharacter(const QString& decimalPoint) {
   if (decimalPoint.isEmpty()) return U'.';
@@ -24,7 +46,7 @@ char32_t SystemDecimalSeparator() { return FirstCharacter(QLocale::system().deci
 void ShowMessageBox(const QString& caption, const QString& text, QMessageBox::Icon icon) {
   // No parent: the box is centred on the screen rather than on the window,
   // and exec() makes it application-modal.
-  QMessageBox box(icon, caption, text, QMessageBox::Ok);
+  CentredMessageBox box(icon, caption, text, QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);

@@ -119,10 +119,9 @@ class MessageBoxTest : public QObject {
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, kind == QLatin1String("message") ? QMessageBox::NoIcon : QMessageBox::Information);
     QCOMPARE(seen.buttons, QStringList{U("OK")});
-    // Centred on the screen, not on any window. Without a window manager Qt
-    // allows for a title bar it guesses (up to 10 px across, 40 px down).
+    // Centred on the screen, not on any window (within a pixel of rounding).
     const QPoint offCentre = seen.frame.center() - QApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY2(std::abs(offCentre.x()) <= 12 && std::abs(offCentre.y()) <= 45,
+    QVERIFY2(std::abs(offCentre.x()) <= 1 && std::abs(offCentre.y()) <= 1,
              qPrintable(QStringLiteral("box centre %1,%2").arg(seen.frame.center().x()).arg(seen.frame.center().y())));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
