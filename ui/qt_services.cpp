@@ -11,9 +11,8 @@ namespace {
 
 // A message box centred on the screen. Qt's own placement allows for a window
 // frame, which it can only guess (10 px across, 40 down) where no window
-// manager reports one. The box takes its size in QMessageBox's own show
-// handling, and may grow once more while its text is laid out, so it centres
-// itself after each.
+// manager reports one. The box takes its final size in QMessageBox's own show
+// handling, before it reaches the screen, so it is centred right after.
 class CentredMessageBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
@@ -21,15 +20,6 @@ class CentredMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    Centre();
-  }
-  void resizeEvent(QResizeEvent* event) override {
-    QMessageBox::resizeEvent(event);
-    if (isVisible()) Centre();
-  }
-
- private:
-  void Centre() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }

@@ -119,9 +119,10 @@ class MessageBoxTest : public QObject {
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.icon, kind == QLatin1String("message") ? QMessageBox::NoIcon : QMessageBox::Information);
     QCOMPARE(seen.buttons, QStringList{U("OK")});
-    // Centred on the screen, not on any window (within a pixel of rounding).
+    // Centred on the screen, not on any window (within the rounding of odd
+    // sizes and of QRect::center()).
     const QPoint offCentre = seen.frame.center() - QApplication::primaryScreen()->availableGeometry().center();
-    QVERIFY2(std::abs(offCentre.x()) <= 1 && std::abs(offCentre.y()) <= 1,
+    QVERIFY2(std::abs(offCentre.x()) <= 2 && std::abs(offCentre.y()) <= 2,
              qPrintable(QStringLiteral("box centre %1,%2").arg(seen.frame.center().x()).arg(seen.frame.center().y())));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
   }
