@@ -1,9 +1,12 @@
 #include "core/conversions.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "core/calibration_tables.h"
+#include "core/extended.h"
 
 namespace ohmvist {
 namespace {
@@ -33,15 +36,38 @@ std::size_t IndexOf(const Calibration& c) {
   return static_cast<std::size_t>(&c - Calibrations.data());
 }
 
+Extended W(float value) { return Extended::FromFloat(value); }
+
+// Floats ordered by their bits: for floats that are not NaN, a < b exactly
+// when OrderKey(a) < OrderKey(b). Negative zero takes the key of zero.
+std::uint32_t OrderKey(std::uint32_t bits) {
+  if ((bits & 0x7FFFFFFFU) == 0) bits = 0;
+  return (bits & 0x80000000U) != 0 ? ~bits : (bits | 0x80000000U);
+}
+
 // Smallest k with x < values[k] * scale, or values.size() when there is none
-// (x at or above the last value, or NaN). The product is exact in long double.
-std::size_t FirstNodeAbove(long double x, std::span<const float> values, int scale) {
-  const long double s = scale;
-  std::size_t k = 0;
-  while (k < values.size() && !(x < s * values[k])) {
-    ++k;
+// (x at or above the last value, or NaN). Every value involved is a float and
+// the product is exact (the tables hold positive normal floats far below the
+// largest, whose double adds one to the exponent field), so comparing bit
+// patterns decides exactly as the extended comparison would. The tables and
+// grids strictly increase, so halving the range finds the same node as a scan
+// from the first one would.
+std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  if ((bits & 0x7FFFFFFFU) > 0x7F800000U) return values.size();  // NaN
+  const std::uint32_t key = OrderKey(bits);
+  const std::uint32_t doubling = scale == 2 ? 0x00800000U : 0U;
+  std::size_t low = 0;
+  std::size_t high = values.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (key < OrderKey(std::bit_cast<std::uint32_t>(values[middle]) + doubling)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
-  return k;
+  return low;
 }
 
 }  // namespace
@@ -54,23 +80,24 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
   }
   const std::span<const float> g = c->temperatures;
   const std::span<const float> q = c->resistances;
-  const long double r = resistance;
-  const std::size_t k = FirstNodeAbove(r, q, c->scale);
+  const Extended r = W(resistance);
+  const std::size_t k = FirstNodeAbove(resistance, q, c->scale);
   if (k == 0 || k == q.size()) {
     notifyUser(kResistanceRange[IndexOf(*c)]);
     return 0.0f;
   }
-  const long double g0 = g[k - 1];
-  const long double g1 = g[k];
-  const long double q0 = q[k - 1];
-  const long double q1 = q[k];
-  long double t;
+  const Extended g0 = W(g[k - 1]);
+  const Extended g1 = W(g[k]);
+  const Extended q0 = W(q[k - 1]);
+  const Extended q1 = W(q[k]);
+  const Extended two = Extended::FromInt(2);
+  Extended t;
   if (c->scale == 1) {
     t = g0 + (r - q0) / (q1 - q0) * (g1 - g0);
   } else {
-    t = g0 + (r - 2.0L * q0) / ((q1 - q0) * 2.0L) * (g1 - g0);
+    t = g0 + (r - two * q0) / ((q1 - q0) * two) * (g1 - g0);
   }
-  return static_cast<float>(t);
+  return t.ToFloat();
 }
 
 float TemperatureToResistance(std::string_view name, float temperature, const NotifyUserFn& notifyUser) {
@@ -83,23 +110,24 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
   }
   const std::span<const float> g = c->temperatures;
   const std::span<const float> q = c->resistances;
-  const long double t = temperature;
-  const std::size_t k = FirstNodeAbove(t, g, 1);
+  const Extended t = W(temperature);
+  const std::size_t k = FirstNodeAbove(temperature, g, 1);
   if (k == 0 || k == g.size()) {
     notifyUser(g.size() == kPlatinumNodes ? kPlatinumTemperatureRange : kCopperTemperatureRange);
     return 0.0f;
   }
-  const long double g0 = g[k - 1];
-  const long double g1 = g[k];
-  const long double q0 = q[k - 1];
-  const long double q1 = q[k];
-  long double r;
+  const Extended g0 = W(g[k - 1]);
+  const Extended g1 = W(g[k]);
+  const Extended q0 = W(q[k - 1]);
+  const Extended q1 = W(q[k]);
+  const Extended two = Extended::FromInt(2);
+  Extended r;
   if (c->scale == 1) {
     r = q0 + (t - g0) / (g1 - g0) * (q1 - q0);
   } else {
-    r = (t - g0) / (g1 - g0) * ((q1 - q0) * 2.0L) + 2.0L * q0;
+    r = (t - g0) / (g1 - g0) * ((q1 - q0) * two) + two * q0;
   }
-  return static_cast<float>(r);
+  return r.ToFloat();
 }
 
 }  // namespace ohmvist

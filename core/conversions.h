@@ -1,8 +1,9 @@
 // Linear interpolation between neighbouring nodes of a calibration table.
 //
-// Both routines take the calibration by name. All arithmetic is carried in
-// long double (the x87 80-bit format on x86-64); table and grid values widen
-// exactly, and the result is rounded once to float on return.
+// Both routines take the calibration by name. All arithmetic is carried in the
+// 80-bit extended format (core/extended.h), the same bits on every platform;
+// table and grid values widen exactly, and the result is rounded once to float
+// on return.
 //
 // Failures are reported through `notifyUser`, which must return only after the
 // user has seen the text; the routine then returns 0. Neither routine throws.

@@ -3,6 +3,8 @@
 // Input: one byte choosing the direction, four bytes of float bits (NaN and
 // infinities included), then the calibration name.
 // Invariants:
+//  - the result and the messages are exactly those of the former long double
+//    engine;
 //  - at most one message from resistance to temperature, at most two from
 //    temperature to resistance;
 //  - the result is 0 whenever a message was shown, and never NaN;
@@ -14,10 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calibration_tables.h"
 #include "core/conversions.h"
+#include "tests/reference/x87_engine.h"
 
 namespace {
 
@@ -48,6 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const NotifyUserFn count = [&](std::string_view) { ++messages; };
   const float result = toTemperature ? ResistanceToTemperature(name, input, count)
                                      : TemperatureToResistance(name, input, count);
+
+  std::vector<std::string> shown;
+  std::vector<std::string> shownByReference;
+  const NotifyUserFn record = [&](std::string_view m) { shown.emplace_back(m); };
+  const NotifyUserFn recordReference = [&](std::string_view m) { shownByReference.emplace_back(m); };
+  const float again = toTemperature ? ResistanceToTemperature(name, input, record)
+                                    : TemperatureToResistance(name, input, record);
+  const float reference = toTemperature ? x87::ResistanceToTemperature(name, input, recordReference)
+                                        : x87::TemperatureToResistance(name, input, recordReference);
+  if (std::memcmp(&again, &reference, sizeof(float)) != 0 || shown != shownByReference) {
+    Fail("differs from the long double reference", name, input, reference, static_cast<int>(shownByReference.size()));
+  }
 
   if (messages > (toTemperature ? 1 : 2)) Fail("too many messages", name, input, result, messages);
   if (std::isnan(result)) Fail("NaN result", name, input, result, messages);

@@ -4,6 +4,8 @@
 // Input: four bytes choosing the separator (the first selects a comma, a full
 // stop, U+066B or the code point in the next three bytes), then the text.
 // Invariants:
+//  - every step gives exactly what the former long double engine gives: the
+//    same refusal, the same extended bits, the same float, the same text;
 //  - a text with a byte outside the grammar (digits, signs, E/e, blanks and
 //    the separator's own bytes) is rejected;
 //  - a text that parses and narrows is written in the "0.0000" pattern, and
@@ -14,9 +16,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "tests/reference/x87.h"
+#include "tests/reference/x87_engine.h"
 #include "ui/number_text.h"
 
 namespace {
@@ -65,7 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: separator = static_cast<char32_t>(data[1] << 16 | data[2] << 8 | data[3]);
   }
   const std::string_view text(reinterpret_cast<const char*>(data) + 4, size - 4);
-  const std::optional<long double> parsed = ParseNumber(text, separator);
+  const std::optional<Extended> parsed = ParseNumber(text, separator);
+  const std::optional<long double> reference = x87::ParseNumber(text, separator);
+  if (parsed.has_value() != reference.has_value() || (parsed && !x87::SameResult(*parsed, *reference))) {
+    Fail("ParseNumber differs from the long double reference", text,
+         parsed ? x87::Hex(*parsed) : std::string("refused"));
+  }
 
   if (UsableSeparator(separator)) {
     const std::string sepBytes = EncodeUtf8(separator);
@@ -76,16 +86,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (!parsed.has_value()) return 0;
-  if (std::isnan(*parsed) || std::isinf(*parsed)) Fail("parse gave NaN or infinity", text, "");
+  if (parsed->IsNaN() || parsed->IsInfinite()) Fail("parse gave NaN or infinity", text, "");
 
   const std::optional<float> narrowed = NarrowToSingle(*parsed);
+  const std::optional<float> narrowedReference = x87::NarrowToSingle(*reference);
+  if (narrowed.has_value() != narrowedReference.has_value() ||
+      (narrowed && std::memcmp(&*narrowed, &*narrowedReference, sizeof(float)) != 0)) {
+    Fail("NarrowToSingle differs from the long double reference", text, "");
+  }
   if (!narrowed.has_value()) return 0;
   const std::string written = FormatResult(*narrowed, separator);
+  if (written != x87::FormatResult(*narrowed, separator)) {
+    Fail("FormatResult differs from the long double reference", text, written);
+  }
   if (!UsableSeparator(separator)) return 0;
 
   if (!MatchesPattern(written, EncodeUtf8(separator))) Fail("result is not in the 0.0000 pattern", text, written);
-  const std::optional<long double> back = ParseNumber(written, separator);
-  if (!back.has_value()) Fail("written result does not parse back", text, written);
+  const std::optional<Extended> backExtended = ParseNumber(written, separator);
+  if (!backExtended.has_value()) Fail("written result does not parse back", text, written);
+  const std::optional<long double> back = x87::ToLongDouble(*backExtended);
   const long double value = *narrowed;
   const long double magnitude = std::fabs(value);
   long double tolerance = 0.5e-4L;

@@ -254,7 +254,7 @@ void TForm1::Button1Click() {
   bool done = false;
   try {
     const std::string input = Edit1->text().toStdString();
-    const std::optional<long double> parsed = ParseNumber(input, decimalSeparator_);
+    const std::optional<Extended> parsed = ParseNumber(input, decimalSeparator_);
     const std::optional<float> value = parsed ? NarrowToSingle(*parsed) : std::nullopt;
     if (value) {
       const std::string name = ComboBox1->currentText().toStdString();

@@ -1,13 +1,9 @@
 #include "ui/number_text.h"
 
-#include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 
 namespace ohmvist {
@@ -15,27 +11,126 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The largest power of ten a long double holds is 1e4932.
-constexpr std::int64_t kMaxPowerOfTen = std::numeric_limits<long double>::max_exponent10;
+// A non-negative integer of up to 416 bits in 32-bit words, least significant
+// first: enough for any float's value times a power of ten that makes it whole
+// (at most 2^24 * 5^149 < 2^370).
+class WideInteger {
+ public:
+  explicit WideInteger(std::uint32_t value) : words_{value}, size_(value != 0 ? 1 : 0) {}
 
-// 10^n rounded to nearest long double, or infinity beyond the range.
-long double PowerOfTen(std::int64_t n) {
-  if (n > kMaxPowerOfTen) {
-    return std::numeric_limits<long double>::infinity();
-  }
-  if (n <= 27) {
-    // 10^27 = 2^27 * 5^27 and 5^27 < 2^64: every step is exact.
-    long double p = 1.0L;
-    for (std::int64_t i = 0; i < n; ++i) {
-      p *= 10.0L;
+  void Multiply(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (std::size_t i = 0; i < size_; ++i) {
+      const std::uint64_t t = std::uint64_t{words_[i]} * factor + carry;
+      words_[i] = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
     }
-    return p;
+    if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
   }
-  char text[16];
-  const int length = std::snprintf(text, sizeof text, "1e%lld", static_cast<long long>(n));
-  long double p = 0.0L;
-  std::from_chars(text, text + length, p);  // correctly rounded, locale-free
-  return p;
+
+  // Divides in place by 10^9 and returns the remainder: nine decimal digits.
+  std::uint32_t DivideByBillion() {
+    constexpr std::uint64_t kBillion = 1000000000;
+    std::uint64_t remainder = 0;
+    for (std::size_t i = size_; i-- > 0;) {
+      const std::uint64_t t = (remainder << 32) | words_[i];
+      words_[i] = static_cast<std::uint32_t>(t / kBillion);
+      remainder = t % kBillion;
+    }
+    while (size_ > 0 && words_[size_ - 1] == 0) --size_;
+    return static_cast<std::uint32_t>(remainder);
+  }
+
+  bool IsZero() const { return size_ == 0; }
+
+ private:
+  std::array<std::uint32_t, 13> words_;
+  std::size_t size_;
+};
+
+// The exact decimal value of a finite non-zero float's magnitude: digits
+// (no leading zero) and the count of them that stand after the point.
+struct ExactDecimal {
+  std::array<char, 128> buffer;
+  std::size_t first;  // digits are buffer[first, buffer.size())
+  int fractionDigits;
+
+  std::size_t Length() const { return buffer.size() - first; }
+  char Digit(std::size_t i) const { return buffer[first + i]; }
+};
+
+ExactDecimal ExactDecimalOf(std::uint32_t mantissa, int binaryExponent) {
+  // value = mantissa * 2^binaryExponent. A negative exponent becomes a
+  // decimal one: m * 2^-k = (m * 5^k) / 10^k.
+  WideInteger n(mantissa);
+  int k = 0;
+  if (binaryExponent >= 0) {
+    for (int e = binaryExponent; e > 0; e -= 31) n.Multiply(std::uint32_t{1} << (e < 31 ? e : 31));
+  } else {
+    k = -binaryExponent;
+    constexpr std::uint32_t kFiveToThe13 = 1220703125;
+    int e = k;
+    for (; e >= 13; e -= 13) n.Multiply(kFiveToThe13);
+    std::uint32_t rest = 1;
+    for (; e > 0; --e) rest *= 5;
+    n.Multiply(rest);
+  }
+  ExactDecimal d{};
+  d.first = d.buffer.size();
+  d.fractionDigits = k;
+  while (!n.IsZero()) {
+    std::uint32_t chunk = n.DivideByBillion();
+    for (int i = 0; i < 9; ++i) {
+      d.buffer[--d.first] = static_cast<char>('0' + chunk % 10);
+      chunk /= 10;
+    }
+  }
+  while (d.buffer[d.first] == '0') ++d.first;
+  return d;
+}
+
+constexpr std::size_t kSignificantDigits = 18;
+
+// The 18 significant digits of a float's magnitude, correctly rounded (ties to
+// even), and the decimal exponent of the first: the same digits as the
+// d.ddddddddddddddddde±x form of a correctly rounding printf.
+struct SignificantDigits {
+  std::array<char, kSignificantDigits> digits;
+  int exponent;       // of the first of the rounded digits
+  int exactExponent;  // of the exact value's first digit
+};
+
+SignificantDigits SignificantDigitsOf(std::uint32_t magnitudeBits) {
+  SignificantDigits s{};
+  s.digits.fill('0');
+  if (magnitudeBits == 0) return s;
+  const std::uint32_t field = magnitudeBits >> 23;
+  const std::uint32_t fraction = magnitudeBits & 0x7FFFFFU;
+  const std::uint32_t mantissa = field == 0 ? fraction : (fraction | 0x800000U);
+  const int binaryExponent = (field == 0 ? 1 : static_cast<int>(field)) - 150;
+  const ExactDecimal d = ExactDecimalOf(mantissa, binaryExponent);
+
+  const std::size_t length = d.Length();
+  s.exponent = static_cast<int>(length) - 1 - d.fractionDigits;
+  s.exactExponent = s.exponent;
+  for (std::size_t i = 0; i < kSignificantDigits && i < length; ++i) s.digits[i] = d.Digit(i);
+  if (length <= kSignificantDigits) return s;
+
+  const char next = d.Digit(kSignificantDigits);
+  bool beyond = false;
+  for (std::size_t i = kSignificantDigits + 1; i < length && !beyond; ++i) beyond = d.Digit(i) != '0';
+  const bool odd = ((s.digits[kSignificantDigits - 1] - '0') & 1) != 0;
+  if (next > '5' || (next == '5' && (beyond || odd))) {
+    std::size_t i = kSignificantDigits;
+    while (i > 0 && s.digits[i - 1] == '9') s.digits[--i] = '0';
+    if (i == 0) {
+      s.digits[0] = '1';  // 99...9 rounded up to 10...0
+      ++s.exponent;
+    } else {
+      ++s.digits[i - 1];
+    }
+  }
+  return s;
 }
 
 }  // namespace
@@ -62,7 +157,7 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -76,13 +171,28 @@ std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSe
     ++i;
   }
 
-  long double mantissa = 0.0L;
+  // While the integer fits 64 bits, every "times ten plus digit" step is exact
+  // in the extended format too, so it is done in an integer; from there on
+  // each step rounds.
+  std::uint64_t whole = 0;
+  bool rounding = false;
+  Extended mantissa;
+  const Extended ten = Extended::FromInt(10);
   std::int64_t fractionDigits = 0;
   bool mantissaSeen = false;
   auto readDigits = [&](bool fraction) {
     while (i < n && IsDigit(text[i])) {
-      mantissa = mantissa * 10.0L;
-      mantissa = mantissa + static_cast<long double>(text[i] - '0');
+      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+      if (!rounding && whole <= (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
+        whole = whole * 10 + digit;
+      } else {
+        if (!rounding) {
+          mantissa = Extended::FromUnsigned(whole);
+          rounding = true;
+        }
+        mantissa = mantissa * ten;
+        mantissa = mantissa + Extended::FromUnsigned(digit);
+      }
       if (fraction) ++fractionDigits;
       mantissaSeen = true;
       ++i;
@@ -94,7 +204,8 @@ std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSe
     mantissaSeen = true;
     readDigits(true);
   }
-  if (!mantissaSeen || std::isinf(mantissa)) {
+  if (!rounding) mantissa = Extended::FromUnsigned(whole);
+  if (!mantissaSeen || mantissa.IsInfinite()) {
     return std::nullopt;
   }
 
@@ -121,62 +232,49 @@ std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSe
     return std::nullopt;
   }
 
-  const std::int64_t power = exponent - fractionDigits;
-  long double value =
-      power >= 0 ? mantissa * PowerOfTen(power) : mantissa / PowerOfTen(-power);
-  if (std::isinf(value) || std::isnan(value)) {
+  const Extended value = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+  if (value.IsInfinite() || value.IsNaN()) {
     return std::nullopt;  // overflow, or zero times an infinite power
   }
   return negative ? -value : value;
 }
 
-std::optional<float> NarrowToSingle(long double value) {
-  if (std::fabs(value) > static_cast<long double>(FLT_MAX)) {
+std::optional<float> NarrowToSingle(Extended value) {
+  if (Abs(value) > Extended::FromFloat(std::numeric_limits<float>::max())) {
     return std::nullopt;
   }
-  return static_cast<float>(value);
+  return value.ToFloat();
 }
 
 std::string FormatResult(float value, char32_t decimalSeparator) {
-  const std::string separator = EncodeUtf8(decimalSeparator);
-  const long double wide = value;
-  if (std::isnan(wide)) return "NAN";
-  if (std::isinf(wide)) return wide < 0 ? "-INF" : "INF";
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t magnitudeBits = bits & 0x7FFFFFFFU;
+  if (magnitudeBits > 0x7F800000U) return "NAN";
+  if (magnitudeBits == 0x7F800000U) return negative ? "-INF" : "INF";
 
-  // The 18-significant-digit form: d.ddddddddddddddddde±x
-  char scientific[48];
-  std::snprintf(scientific, sizeof scientific, "%.17Le", std::fabs(wide));
-  std::string digits;
-  for (const char* p = scientific; *p != 'e'; ++p) {
-    if (IsDigit(*p)) digits += *p;
-  }
-  const int decimalExponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  const SignificantDigits s = SignificantDigitsOf(magnitudeBits);
 
   // Place the digits on a fixed grid ending at the fifth decimal: the integer
   // part, four decimals and one more digit that decides the rounding.
-  const int integerDigits = decimalExponent + 1;  // may be zero or negative
-  std::string fixed;                              // integer part then 5 decimals
+  const int integerDigits = s.exponent + 1;  // may be zero or negative
+  std::array<char, 48> fixed{};              // a leading spare digit for a carry
+  std::size_t length = 1;
+  fixed[0] = '0';
   if (integerDigits <= 0) {
-    fixed.assign(1, '0');
-    const int leadingZeros = -integerDigits;
-    std::string fraction(static_cast<std::size_t>(std::min(leadingZeros, 5)), '0');
-    fraction += digits;
-    fixed += fraction.substr(0, 5);
+    fixed[length++] = '0';
+    for (int j = 0; j < 5; ++j) {
+      const int digit = j + integerDigits;  // index into the significant digits
+      fixed[length++] = digit < 0 ? '0' : s.digits[static_cast<std::size_t>(digit)];
+    }
   } else {
-    std::string all = digits;
-    const std::size_t wanted = static_cast<std::size_t>(integerDigits) + 5;
-    if (all.size() < wanted) all.append(wanted - all.size(), '0');
-    fixed = all.substr(0, wanted);
+    const auto wanted = static_cast<std::size_t>(integerDigits) + 5;
+    for (std::size_t j = 0; j < wanted; ++j) fixed[length++] = j < kSignificantDigits ? s.digits[j] : '0';
   }
 
   // Halves away from zero: a fifth decimal of 5 or more rounds the magnitude up.
-  const bool roundUp = fixed.back() >= '5';
-  fixed.pop_back();
-  for (std::size_t j = fixed.size(); roundUp;) {
-    if (j == 0) {
-      fixed.insert(fixed.begin(), '1');
-      break;
-    }
+  const bool roundUp = fixed[--length] >= '5';
+  for (std::size_t j = length; roundUp;) {
     --j;
     if (fixed[j] != '9') {
       ++fixed[j];
@@ -185,15 +283,21 @@ std::string FormatResult(float value, char32_t decimalSeparator) {
     fixed[j] = '0';
   }
 
-  const std::size_t integerLength = fixed.size() - 4;
+  std::size_t start = fixed[0] == '0' ? 1 : 0;  // the spare digit, unless carried into
+  const std::size_t integerEnd = length - 4;
+  bool roundsToZero = true;
+  for (std::size_t j = start; j < length; ++j) roundsToZero = roundsToZero && fixed[j] == '0';
+  // The sign stays on a value that rounds to zero when it is at least 1e-5.
+  const bool atLeastOneHundredThousandth = magnitudeBits != 0 && s.exactExponent >= -5;
+
   std::string result;
-  const bool roundsToZero = fixed.find_first_not_of('0') == std::string::npos;
-  if (wide < 0 && (!roundsToZero || -wide >= 1e-5L)) {
+  result.reserve(length + 6);
+  if (negative && magnitudeBits != 0 && (!roundsToZero || atLeastOneHundredThousandth)) {
     result += '-';
   }
-  result += fixed.substr(0, integerLength);
-  result += separator;
-  result += fixed.substr(integerLength);
+  result.append(fixed.data() + start, integerEnd - start);
+  result += EncodeUtf8(decimalSeparator);
+  result.append(fixed.data() + integerEnd, 4);
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
+
 namespace ohmvist {
 
 // The UTF-8 bytes of `c`, or an empty string when `c` is no Unicode scalar
@@ -22,20 +24,21 @@ std::string EncodeUtf8(char32_t c);
 // is below 500; a further digit after it has reached 500 fails the text.
 //
 // All mantissa digits accumulate into one integer (v = v * 10 + digit, each
-// step rounded to nearest in long double), which is then multiplied, or for a
-// negative power divided, once by the power of ten of the exponent less the
-// number of fraction digits. Returns nullopt on any other character, an empty
+// step rounded to nearest in the extended format), which is then multiplied,
+// or for a negative power divided, once by the power of ten of the exponent
+// less the number of fraction digits (ScaleByPowerOfTen). Returns nullopt on any other character, an empty
 // or blank text, an overflow (infinite value) or an invalid operation (NaN);
 // underflow to a subnormal or zero is accepted.
-std::optional<long double> ParseNumber(std::string_view text, char32_t decimalSeparator);
+std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator);
 
 // Rounds to the nearest float, ties to even. Fails when |value| exceeds the
 // largest float; values too small become subnormal or zero.
-std::optional<float> NarrowToSingle(long double value);
+std::optional<float> NarrowToSingle(Extended value);
 
 // Writes `value` in the pattern "0.0000" with `decimalSeparator` for the point:
-// the float's 18-significant-digit decimal form rounded to four decimals,
-// halves away from zero, no grouping. A negative value that rounds to zero is
+// the float's 18-significant-digit decimal form (correctly rounded, ties to
+// even, from the exact value) rounded to four decimals, halves away from
+// zero, no grouping. NaN and infinities are written "NAN", "INF", "-INF". A negative value that rounds to zero is
 // written "-0.0000" when its magnitude is at least 1e-5 and "0.0000" below that
 // (and for negative zero).
 std::string FormatResult(float value, char32_t decimalSeparator);

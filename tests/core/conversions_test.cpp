@@ -27,9 +27,6 @@ const std::string kUnknownLf = "Ошибка!\nПроверьте правиль
 const std::string kPlatinumT = "Ошибка!\nПроверьте соответствие диапазону [-200, 600) °С";
 const std::string kCopperT = "Ошибка!\nПроверьте соответствие диапазону [-50, 180) °С";
 
-// A table value widened exactly, as the conversions widen it.
-long double W(float tableValue) { return tableValue; }
-
 class Conversions : public ::testing::Test {
  protected:
   void SetUp() override { BuildTemperatureGrids(); }
@@ -61,19 +58,15 @@ TEST_F(Conversions, ResistanceToTemperatureValues) {
   const Case cases[] = {
       {"Pt100", 100.0f, 0.0f, "0 degC node gives an unsigned zero"},
       {"Pt100", 18.53f, -200.0f, "lower bound is included"},
-      {"Pt100", 50.0f,
-       static_cast<float>(-130.0L + (50.0L - W(47.93f)) / (W(52.04f) - W(47.93f)) * 10.0L),
-       "inside the -130..-120 interval"},
+      // Expected values below are -130 + (50 - 47.93) / (52.04 - 47.93) * 10 and
+      // the like, evaluated by the x87 unit in 80-bit precision and rounded to float.
+      {"Pt100", 50.0f, -0x1.f3daa2p+6f, "inside the -130..-120 interval"},
       {"100\u041F", 2 * 8.654f, -200.0f, "lower bound of a doubled table"},
       {"100\u041F", 2 * 156.847f, 590.0f, "last inner node of a doubled table"},
       {"100M", 100.0f, 0.0f, "twice the 50M value at 0 degC"},
       {"53M", 81.32f, 125.0f, "the odd 81.32 node is used as listed"},
-      {"50\u041F", 43.0f,
-       static_cast<float>(-40.0L + (43.0L - W(42.006f)) / (W(44.14f) - W(42.006f)) * 10.0L),
-       "interpolates towards the odd 44.14 node"},
-      {"100M", 101.0f,
-       static_cast<float>(0.0L + (101.0L - 2.0L * W(50.0f)) / ((W(51.07f) - W(50.0f)) * 2.0L) * 5.0L),
-       "doubling happens in the difference, not in a stored table"},
+      {"50\u041F", 43.0f, -0x1.1abc94p+5f, "interpolates towards the odd 44.14 node"},
+      {"100M", 101.0f, 0x1.2b10c4p+1f, "doubling happens in the difference, not in a stored table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.why);
@@ -88,14 +81,10 @@ TEST_F(Conversions, TemperatureToResistanceValues) {
       {"Pt100", -200.0f, 18.53f, "lower bound is included"},
       {"Pt100", 50.0f, 119.4f, "a node"},
       {"50\u041F", -30.0f, 44.14f, "the odd node is used as listed"},
-      {"50\u041F", -35.0f,
-       static_cast<float>(W(42.006f) + (-35.0L - -40.0L) / 10.0L * (W(44.14f) - W(42.006f))),
-       "interpolates towards the odd node"},
+      {"50\u041F", -35.0f, 0x1.58958p+5f, "interpolates towards the odd node"},
       {"53M", 125.0f, 81.32f, "the odd copper node"},
       {"100M", -50.0f, 2 * 39.24f, "doubled lower bound"},
-      {"100\u041F", 595.0f,
-       static_cast<float>((595.0L - 590.0L) / 10.0L * ((W(158.48f) - W(156.847f)) * 2.0L) + 2.0L * W(156.847f)),
-       "doubled interpolation in the last interval"},
+      {"100\u041F", 595.0f, 0x1.3b53b6p+8f, "doubled interpolation in the last interval"},
       {"Pt100", -0.0f, 100.0f, "negative zero lands on the 0 degC node"},
   };
   for (const Case& c : cases) {

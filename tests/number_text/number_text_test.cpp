@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -16,61 +17,81 @@ constexpr char32_t kComma = U',';
 constexpr char32_t kPoint = U'.';
 constexpr char32_t kArabic = U'\u066B';
 
+// An extended value by its bits: sign and exponent word, significand.
+struct Bits {
+  std::uint16_t signAndExponent;
+  std::uint64_t significand;
+};
+
+Extended X(Bits b) { return Extended::FromBits(b.signAndExponent, b.significand); }
+Extended X(std::int64_t n) { return Extended::FromInt(n); }
+
+void ExpectSameBits(Extended actual, Extended expected) {
+  EXPECT_EQ(actual.SignAndExponent(), expected.SignAndExponent());
+  EXPECT_EQ(actual.Significand(), expected.Significand());
+}
+
 struct Parsed {
   std::string text;
   char32_t separator;
-  long double value;
+  Extended value;
   const char* why;
 };
 
+// Values whose bits are not obvious, as the x87 unit computes them.
+constexpr Bits kOneTenth{0x3ffb, 0xcccccccccccccccdULL};   // 1 / 10
+constexpr Bits kOneE50th{0x3f58, 0xef73d256a5c0f77cULL};   // 1 / (10^50 rounded)
+constexpr Bits kOneE500{0x467b, 0xf9b2ff649b8695d7ULL};    // 10^500 rounded
+constexpr Bits kOneE4932{0x7ffe, 0xd72cb2a95c7ef6cdULL};   // 10^4932 rounded
+constexpr Bits kFiftyAndAHalf{0x4004, 0xca00000000000000ULL};
+constexpr Bits kOneAndAHalf{0x3fff, 0xc000000000000000ULL};
+constexpr Bits kMinusAHalf{0xbffe, 0x8000000000000000ULL};
+constexpr Bits kQuarter{0x3ffd, 0x8000000000000000ULL};
+
 TEST(ParseNumber, AcceptsTheGrammarAndBuildsTheValue) {
   const Parsed cases[] = {
-      {"50,0", kComma, 50.0L, "the default input"},
-      {"  50,0  ", kComma, 50.0L, "blanks around"},
-      {",", kComma, 0.0L, "a lone separator reads as 0"},
-      {"5,", kComma, 5.0L, "separator without fraction digits"},
-      {",25", kComma, 0.25L, "separator without integer digits"},
-      {"+7", kComma, 7.0L, "explicit plus"},
-      {"-,5", kComma, -0.5L, "minus and a lone fraction"},
-      {"5E", kComma, 5.0L, "exponent letter without digits is exponent 0"},
-      {"5e-", kComma, 5.0L, "signed exponent without digits"},
-      {"1,5e2", kComma, 150.0L, "fraction digits count against the exponent"},
-      {"15E-1", kComma, 1.5L, "negative exponent divides"},
-      {"0,1", kComma, 1.0L / 10.0L, "one division by an exact power"},
-      {"1E-50", kComma, 1.0L / 1e50L, "one division by the rounded power"},
-      {"1E0000000000003", kComma, 1000.0L, "leading exponent zeros stay below 500"},
-      {"1E0500", kComma, 1e500L, "the exponent may reach 500"},
-      {"1E4932", kComma, 1e4932L, "largest power of ten in range"},
-      {"1E-4999", kComma, 0.0L, "underflow is no failure"},
-      {"50.5", kPoint, 50.5L, "full stop as separator"},
-      {"50\u066B5", kArabic, 50.5L, "a separator outside ASCII"},
+      {"50,0", kComma, X(50), "the default input"},
+      {"  50,0  ", kComma, X(50), "blanks around"},
+      {",", kComma, X(0), "a lone separator reads as 0"},
+      {"5,", kComma, X(5), "separator without fraction digits"},
+      {",25", kComma, X(kQuarter), "separator without integer digits"},
+      {"+7", kComma, X(7), "explicit plus"},
+      {"-,5", kComma, X(kMinusAHalf), "minus and a lone fraction"},
+      {"5E", kComma, X(5), "exponent letter without digits is exponent 0"},
+      {"5e-", kComma, X(5), "signed exponent without digits"},
+      {"1,5e2", kComma, X(150), "fraction digits count against the exponent"},
+      {"15E-1", kComma, X(kOneAndAHalf), "negative exponent divides"},
+      {"0,1", kComma, X(kOneTenth), "one division by an exact power"},
+      {"1E-50", kComma, X(kOneE50th), "one division by the rounded power"},
+      {"1E0000000000003", kComma, X(1000), "leading exponent zeros stay below 500"},
+      {"1E0500", kComma, X(kOneE500), "the exponent may reach 500"},
+      {"1E4932", kComma, X(kOneE4932), "largest power of ten in range"},
+      {"1E-4999", kComma, X(0), "underflow is no failure"},
+      {"50.5", kPoint, X(kFiftyAndAHalf), "full stop as separator"},
+      {"50\u066B5", kArabic, X(kFiftyAndAHalf), "a separator outside ASCII"},
   };
   for (const Parsed& c : cases) {
     SCOPED_TRACE("\"" + c.text + "\": " + c.why);
-    const std::optional<long double> v = ParseNumber(c.text, c.separator);
+    const std::optional<Extended> v = ParseNumber(c.text, c.separator);
     ASSERT_TRUE(v.has_value());
-    EXPECT_EQ(*v, c.value);
+    ExpectSameBits(*v, c.value);
   }
 }
 
 TEST(ParseNumber, AccumulatesRoundingEachStep) {
   // Past 2^64 each "times ten plus digit" step rounds, so the result is that of
   // the running sum, which here differs from the correctly rounded decimal.
-  const std::string digits = "123456789012345678901234567890";
-  long double expected = 0.0L;
-  for (char d : digits) {
-    expected = expected * 10.0L;
-    expected = expected + static_cast<long double>(d - '0');
-  }
-  ASSERT_NE(expected, 123456789012345678901234567890.0L);
-  EXPECT_EQ(ParseNumber(digits, kComma), expected);
+  // Correctly rounded, 123456789012345678901234567890 would end in ...f077.
+  const std::optional<Extended> v = ParseNumber("123456789012345678901234567890", kComma);
+  ASSERT_TRUE(v.has_value());
+  ExpectSameBits(*v, X(Bits{0x405f, 0xc77487fb61b9f076ULL}));
 }
 
 TEST(ParseNumber, NegativeZeroKeepsItsSign) {
-  const std::optional<long double> v = ParseNumber("-0", kComma);
+  const std::optional<Extended> v = ParseNumber("-0", kComma);
   ASSERT_TRUE(v.has_value());
-  EXPECT_EQ(*v, 0.0L);
-  EXPECT_TRUE(std::signbit(*v));
+  EXPECT_TRUE(v->IsZero());
+  EXPECT_TRUE(v->SignBit());
 }
 
 TEST(ParseNumber, RejectsEverythingElse) {
@@ -114,17 +135,18 @@ TEST(ParseNumber, RejectsEverythingElse) {
 }
 
 TEST(NarrowToSingle, FailsOnlyAboveTheLargestFloat) {
-  const long double max = FLT_MAX;
+  const Extended max = Extended::FromFloat(FLT_MAX);
   EXPECT_EQ(NarrowToSingle(max), FLT_MAX);
   EXPECT_EQ(NarrowToSingle(-max), -FLT_MAX);
-  EXPECT_EQ(NarrowToSingle(std::nextafter(max, 1e4000L)), std::nullopt);
-  EXPECT_EQ(NarrowToSingle(1e39L), std::nullopt);
-  EXPECT_EQ(NarrowToSingle(-1e500L), std::nullopt);
-  EXPECT_EQ(NarrowToSingle(1e-50L), 0.0f);
-  EXPECT_EQ(NarrowToSingle(1e-40L), static_cast<float>(1e-40L)) << "subnormal, no failure";
-  EXPECT_EQ(NarrowToSingle(1.0L + 0x1p-24L), 1.0f) << "tie to even (down)";
-  EXPECT_EQ(NarrowToSingle(1.0L + 0x3p-24L), 1.0f + 0x1p-22f) << "tie to even (up)";
-  const std::optional<float> negativeZero = NarrowToSingle(-0.0L);
+  EXPECT_EQ(NarrowToSingle(X(Bits{0x407e, 0xffffff0000000001ULL})), std::nullopt)
+      << "the next value above, though it would round down to the largest float";
+  EXPECT_EQ(NarrowToSingle(X(Bits{0x4080, 0xbc143fa4e250eb31ULL})), std::nullopt) << "1e39";
+  EXPECT_EQ(NarrowToSingle(-X(kOneE500)), std::nullopt);
+  EXPECT_EQ(NarrowToSingle(X(kOneE50th)), 0.0f);
+  EXPECT_EQ(NarrowToSingle(X(Bits{0x3f7a, 0x8b61313bbabce2c6ULL})), 0x1.16c2p-133f) << "1e-40: subnormal, no failure";
+  EXPECT_EQ(NarrowToSingle(X(Bits{0x3fff, 0x8000008000000000ULL})), 1.0f) << "1 + 2^-24: tie to even (down)";
+  EXPECT_EQ(NarrowToSingle(X(Bits{0x3fff, 0x8000018000000000ULL})), 1.0f + 0x1p-22f) << "1 + 3 * 2^-24: tie to even (up)";
+  const std::optional<float> negativeZero = NarrowToSingle(-X(0));
   ASSERT_TRUE(negativeZero.has_value());
   EXPECT_TRUE(std::signbit(*negativeZero));
 }

@@ -1,0 +1,441 @@
+#include "core/extended.h"
+
+#include <bit>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+namespace ohmvist {
+namespace {
+
+constexpr std::int32_t kBias = 16383;
+constexpr std::uint16_t kSignBit = 0x8000;
+constexpr std::uint16_t kMaxExponentField = 0x7FFF;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
+
+// 10^4932 is the largest power of ten below the format's largest finite value.
+constexpr std::int64_t kLargestPowerOfTen = 4932;
+
+// The high and low halves of a * b.
+struct U128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+};
+
+U128 Multiply64(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a0 = a & kLow32;
+  const std::uint64_t a1 = a >> 32;
+  const std::uint64_t b0 = b & kLow32;
+  const std::uint64_t b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0;
+  const std::uint64_t p01 = a0 * b1;
+  const std::uint64_t p10 = a1 * b0;
+  const std::uint64_t p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
+}
+
+// (high * 2^64 + low) / divisor for a divisor with its top bit set and
+// high < divisor, so that the quotient fits 64 bits. Schoolbook division in
+// 32-bit digits: each quotient digit is estimated from the divisor's top digit
+// and corrected at most twice.
+struct QuotientRemainder {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+QuotientRemainder Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+  constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+  const std::uint64_t d1 = divisor >> 32;
+  const std::uint64_t d0 = divisor & kLow32;
+  const std::uint64_t n1 = low >> 32;
+  const std::uint64_t n0 = low & kLow32;
+
+  auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    // One quotient digit of (top * 2^32 + next) / divisor, where top < divisor.
+    std::uint64_t q = top / d1;
+    std::uint64_t r = top - q * d1;
+    while (q >= kDigit || q * d0 > ((r << 32) | next)) {
+      --q;
+      r += d1;
+      if (r >= kDigit) break;
+    }
+    return q;
+  };
+
+  const std::uint64_t q1 = digit(high, n1);
+  const std::uint64_t middle = ((high << 32) | n1) - q1 * divisor;  // modulo 2^64, exact
+  const std::uint64_t q0 = digit(middle, n0);
+  const std::uint64_t remainder = ((middle << 32) | n0) - q0 * divisor;
+  return {(q1 << 32) | q0, remainder};
+}
+
+// (hi, lo) shifted right by `count` bits; whatever falls out is kept as a 1 in
+// the lowest bit (the sticky bit), far below the rounding position.
+U128 ShiftRightJamming(U128 x, std::int64_t count) {
+  if (count <= 0) return x;
+  if (count < 64) {
+    const int n = static_cast<int>(count);
+    const std::uint64_t lost = x.lo << (64 - n);
+    return {x.hi >> n, (x.hi << (64 - n)) | (x.lo >> n) | (lost != 0 ? 1U : 0U)};
+  }
+  if (count == 64) return {0, x.hi | (x.lo != 0 ? 1U : 0U)};
+  if (count < 128) {
+    const int n = static_cast<int>(count - 64);
+    const std::uint64_t lost = (x.hi << (64 - n)) | x.lo;
+    return {0, (x.hi >> n) | (lost != 0 ? 1U : 0U)};
+  }
+  return {0, (x.hi | x.lo) != 0 ? 1U : 0U};
+}
+
+// A finite non-zero value as sign * significand * 2^(exponent - 63), with the
+// significand's top bit set (subnormals are normalised here).
+struct Unpacked {
+  bool negative;
+  std::int32_t exponent;
+  std::uint64_t significand;
+};
+
+Unpacked Unpack(std::uint16_t signAndExponent, std::uint64_t significand) {
+  const bool negative = (signAndExponent & kSignBit) != 0;
+  const std::int32_t field = signAndExponent & kMaxExponentField;
+  if (field == 0) {
+    const int shift = std::countl_zero(significand);
+    return {negative, 1 - kBias - shift, significand << shift};
+  }
+  return {negative, field - kBias, significand};
+}
+
+}  // namespace
+
+// The one rounding of the format: the exact value
+//   sign * (hi + lo / 2^64) * 2^(exponent - 63), hi's top bit set,
+// with lo's lowest bit standing for anything non-zero further down, rounded to
+// 64 bits, nearest, ties to even. Too small for a normal number it is shifted
+// into a subnormal first and rounded there once; too large it is infinite.
+class ExtendedRounding {
+ public:
+  static Extended RoundAndPack(bool negative, std::int64_t exponent, U128 x) {
+    const std::uint16_t sign = negative ? kSignBit : 0;
+    std::int64_t biased = exponent + kBias;
+    if (biased <= 0) {
+      x = ShiftRightJamming(x, 1 - biased);
+      biased = 0;
+    }
+    const bool roundBit = (x.lo & kIntegerBit) != 0;
+    const bool below = (x.lo & ~kIntegerBit) != 0;
+    std::uint64_t significand = x.hi;
+    if (roundBit && (below || (significand & 1U) != 0)) {
+      ++significand;
+      if (significand == 0) {  // carried out of the top bit
+        significand = kIntegerBit;
+        ++biased;
+      }
+    }
+    if (biased == 0 && (significand & kIntegerBit) != 0) {
+      biased = 1;  // a subnormal rounded up to the smallest normal number
+    }
+    if (biased >= kMaxExponentField) {
+      return Infinity(negative);
+    }
+    return Extended(static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(biased)), significand);
+  }
+
+  static Extended Infinity(bool negative) {
+    return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | kMaxExponentField), kIntegerBit);
+  }
+
+  static Extended Zero(bool negative) { return Extended(negative ? kSignBit : 0, 0); }
+
+  // The x87's default quiet NaN ("real indefinite").
+  static Extended DefaultNaN() {
+    return Extended(static_cast<std::uint16_t>(kSignBit | kMaxExponentField), kIntegerBit | (kIntegerBit >> 1));
+  }
+
+  static Extended Make(std::uint16_t signAndExponent, std::uint64_t significand) {
+    return Extended(signAndExponent, significand);
+  }
+};
+
+namespace {
+using R = ExtendedRounding;
+}  // namespace
+
+Extended Extended::FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+  const bool normal = (signAndExponent & kMaxExponentField) != 0;
+  significand = normal ? (significand | kIntegerBit) : (significand & ~kIntegerBit);
+  return Extended(signAndExponent, significand);
+}
+
+Extended Extended::FromFloat(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const std::uint32_t field = (bits >> 23) & 0xFFU;
+  const std::uint64_t fraction = bits & 0x7FFFFFU;
+  const std::uint16_t sign = negative ? kSignBit : 0;
+  if (field == 0xFF) {
+    if (fraction == 0) return R::Infinity(negative);
+    // A float NaN loads as a quiet NaN with its payload on top.
+    return Extended(static_cast<std::uint16_t>(sign | kMaxExponentField),
+                    kIntegerBit | (kIntegerBit >> 1) | (fraction << 40));
+  }
+  if (field == 0) {
+    if (fraction == 0) return R::Zero(negative);
+    const int shift = std::countl_zero(fraction);  // fraction * 2^-149, normalised
+    return R::RoundAndPack(negative, -86 - shift, {fraction << shift, 0});
+  }
+  const auto biased = static_cast<std::uint16_t>(static_cast<std::int32_t>(field) - 127 + kBias);
+  return Extended(static_cast<std::uint16_t>(sign | biased), kIntegerBit | (fraction << 40));
+}
+
+Extended Extended::FromInt(std::int64_t value) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const Extended x = FromUnsigned(magnitude);
+  return negative ? -x : x;
+}
+
+Extended Extended::FromUnsigned(std::uint64_t value) {
+  if (value == 0) return Extended();
+  const int shift = std::countl_zero(value);
+  return R::RoundAndPack(false, 63 - shift, {value << shift, 0});
+}
+
+bool Extended::IsNaN() const {
+  return (signAndExponent_ & kMaxExponentField) == kMaxExponentField && (significand_ & ~kIntegerBit) != 0;
+}
+
+bool Extended::IsInfinite() const {
+  return (signAndExponent_ & kMaxExponentField) == kMaxExponentField && (significand_ & ~kIntegerBit) == 0;
+}
+
+bool Extended::IsZero() const { return (signAndExponent_ & kMaxExponentField) == 0 && significand_ == 0; }
+
+float Extended::ToFloat() const {
+  const std::uint32_t sign = SignBit() ? 0x80000000U : 0U;
+  if (IsNaN()) {
+    return std::bit_cast<float>(sign | 0x7FC00000U | static_cast<std::uint32_t>((significand_ >> 40) & 0x3FFFFFU));
+  }
+  if (IsInfinite()) return std::bit_cast<float>(sign | 0x7F800000U);
+  if (IsZero()) return std::bit_cast<float>(sign);
+
+  const Unpacked u = Unpack(signAndExponent_, significand_);
+  std::int64_t field = std::int64_t{u.exponent} + 127;
+  // Bits of the significand below the float's last place.
+  const std::int64_t dropped = field >= 1 ? 40 : 40 + 1 - field;
+  if (field < 1) field = 0;
+  if (dropped > 64) return std::bit_cast<float>(sign);  // below half the smallest subnormal
+  const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
+  const std::uint64_t rest = dropped == 64 ? u.significand : u.significand & ((std::uint64_t{1} << dropped) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+  std::uint64_t mantissa = kept;
+  if (rest > half || (rest == half && (mantissa & 1U) != 0)) ++mantissa;
+  if (field == 0) {
+    // A subnormal; rounding up to 2^23 gives the smallest normal's bits.
+    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(mantissa));
+  }
+  if (mantissa == (std::uint64_t{1} << 24)) {
+    mantissa >>= 1;
+    ++field;
+  }
+  if (field >= 0xFF) return std::bit_cast<float>(sign | 0x7F800000U);
+  return std::bit_cast<float>(sign | static_cast<std::uint32_t>(field << 23) |
+                              static_cast<std::uint32_t>(mantissa & 0x7FFFFFU));
+}
+
+Extended Extended::operator-() const {
+  return Extended(static_cast<std::uint16_t>(signAndExponent_ ^ kSignBit), significand_);
+}
+
+Extended Abs(Extended x) {
+  return Extended(static_cast<std::uint16_t>(x.signAndExponent_ & kMaxExponentField), x.significand_);
+}
+
+Extended operator+(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  const bool negativeA = a.SignBit();
+  const bool negativeB = b.SignBit();
+  if (a.IsInfinite()) {
+    return b.IsInfinite() && negativeA != negativeB ? R::DefaultNaN() : a;
+  }
+  if (b.IsInfinite()) return b;
+  if (b.IsZero()) {
+    return a.IsZero() ? R::Zero(negativeA && negativeB) : a;
+  }
+  if (a.IsZero()) return b;
+
+  Unpacked x = Unpack(a.signAndExponent_, a.significand_);
+  Unpacked y = Unpack(b.signAndExponent_, b.significand_);
+  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
+    std::swap(x, y);  // |x| >= |y| from here on
+  }
+  std::int64_t exponent = x.exponent;
+  const U128 aligned = ShiftRightJamming({y.significand, 0}, std::int64_t{x.exponent} - y.exponent);
+
+  if (x.negative == y.negative) {
+    U128 sum{x.significand + aligned.hi, aligned.lo};
+    if (sum.hi < x.significand) {  // carry out of the top bit
+      sum = ShiftRightJamming(sum, 1);
+      sum.hi |= kIntegerBit;
+      ++exponent;
+    }
+    return R::RoundAndPack(x.negative, exponent, sum);
+  }
+
+  const std::uint64_t borrow = aligned.lo != 0 ? 1U : 0U;
+  U128 difference{x.significand - aligned.hi - borrow, std::uint64_t{0} - aligned.lo};
+  if (difference.hi == 0 && difference.lo == 0) return R::Zero(false);  // exact cancellation
+  // Cancellation is exact whenever it removes more than one bit, so the
+  // left shift never moves a sticky bit up to the rounding position.
+  const int shift = difference.hi != 0 ? std::countl_zero(difference.hi) : 64 + std::countl_zero(difference.lo);
+  if (shift >= 64) {
+    difference = {difference.lo << (shift - 64), 0};
+  } else if (shift > 0) {
+    difference = {(difference.hi << shift) | (difference.lo >> (64 - shift)), difference.lo << shift};
+  }
+  return R::RoundAndPack(x.negative, exponent - shift, difference);
+}
+
+Extended operator-(Extended a, Extended b) { return a + (-b); }
+
+Extended operator*(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  const bool negative = a.SignBit() != b.SignBit();
+  if (a.IsInfinite() || b.IsInfinite()) {
+    return a.IsZero() || b.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+  }
+  if (a.IsZero() || b.IsZero()) return R::Zero(negative);
+
+  const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
+  const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
+  U128 product = Multiply64(x.significand, y.significand);
+  std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1;
+  if ((product.hi & kIntegerBit) == 0) {
+    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
+    --exponent;
+  }
+  return R::RoundAndPack(negative, exponent, product);
+}
+
+Extended operator/(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  const bool negative = a.SignBit() != b.SignBit();
+  if (a.IsInfinite()) return b.IsInfinite() ? R::DefaultNaN() : R::Infinity(negative);
+  if (b.IsInfinite()) return R::Zero(negative);
+  if (b.IsZero()) return a.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+  if (a.IsZero()) return R::Zero(negative);
+
+  const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
+  const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
+  const std::uint64_t d = y.significand;
+  std::int64_t exponent = std::int64_t{x.exponent} - y.exponent;
+  U128 quotient{};
+  if (x.significand >= d) {
+    // The quotient lies in [1, 2): its leading 1 and the 64 bits after it
+    // give the significand and the round bit; the remainder is the sticky bit.
+    const QuotientRemainder q = Divide128(x.significand - d, 0, d);
+    quotient = {kIntegerBit | (q.quotient >> 1), (q.quotient << 63) | (q.remainder != 0 ? 1U : 0U)};
+  } else {
+    // The quotient lies in (1/2, 1): 64 bits of it, then the round bit from
+    // comparing twice the remainder with the divisor, then the sticky bit.
+    const QuotientRemainder q = Divide128(x.significand, 0, d);
+    const bool roundBit = q.remainder >= d - q.remainder;  // 2r >= d without overflow
+    const std::uint64_t rest = roundBit ? q.remainder - (d - q.remainder) : q.remainder;
+    quotient = {q.quotient, (roundBit ? kIntegerBit : 0U) | (rest != 0 ? 1U : 0U)};
+    --exponent;
+  }
+  return R::RoundAndPack(negative, exponent, quotient);
+}
+
+bool operator==(Extended a, Extended b) { return (a <=> b) == std::partial_ordering::equivalent; }
+
+std::partial_ordering operator<=>(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
+  if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
+  const bool negativeA = a.SignBit();
+  const bool negativeB = b.SignBit();
+  if (negativeA != negativeB) {
+    return negativeA ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  // Same sign: canonical encodings order by exponent field, then significand.
+  const int fieldA = a.signAndExponent_ & kMaxExponentField;
+  const int fieldB = b.signAndExponent_ & kMaxExponentField;
+  std::partial_ordering magnitude = std::partial_ordering::equivalent;
+  if (fieldA != fieldB) {
+    magnitude = fieldA < fieldB ? std::partial_ordering::less : std::partial_ordering::greater;
+  } else if (a.significand_ != b.significand_) {
+    magnitude = a.significand_ < b.significand_ ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  if (!negativeA || magnitude == std::partial_ordering::equivalent) return magnitude;
+  return magnitude == std::partial_ordering::less ? std::partial_ordering::greater : std::partial_ordering::less;
+}
+
+namespace {
+
+// 5^n for n = 28 ... 4932, each rounded to 64 bits. Built once, on first use,
+// from the exact powers: a multi-word integer multiplied by 5 step by step.
+struct RoundedPower {
+  std::uint64_t significand;
+  std::int32_t bitLength;  // of the rounded value
+};
+
+std::vector<RoundedPower> BuildPowersOfFive() {
+  std::vector<RoundedPower> table;
+  table.reserve(static_cast<std::size_t>(kLargestPowerOfTen - 27));
+  std::vector<std::uint32_t> words{1};  // little-endian
+  for (std::int64_t n = 1; n <= kLargestPowerOfTen; ++n) {
+    std::uint64_t carry = 0;
+    for (std::uint32_t& w : words) {
+      const std::uint64_t t = std::uint64_t{w} * 5U + carry;
+      w = static_cast<std::uint32_t>(t);
+      carry = t >> 32;
+    }
+    if (carry != 0) words.push_back(static_cast<std::uint32_t>(carry));
+    if (n < 28) continue;
+
+    const std::int64_t bits = 32 * static_cast<std::int64_t>(words.size()) - std::countl_zero(words.back());
+    auto bitAt = [&](std::int64_t i) {
+      return (words[static_cast<std::size_t>(i / 32)] >> (i % 32)) & 1U;
+    };
+    std::uint64_t top = 0;
+    for (std::int64_t i = bits - 1; i >= bits - 64; --i) top = (top << 1) | bitAt(i);
+    // 5^n is odd and longer than 65 bits here, so something non-zero always
+    // lies below the round bit: a set round bit always rounds up.
+    std::int32_t length = static_cast<std::int32_t>(bits);
+    if (bitAt(bits - 65) != 0) {
+      ++top;
+      if (top == 0) {
+        top = kIntegerBit;
+        ++length;
+      }
+    }
+    table.push_back({top, length});
+  }
+  return table;
+}
+
+}  // namespace
+
+Extended PowerOfTen(std::int64_t n) {
+  if (n > kLargestPowerOfTen) return R::Infinity(false);
+  if (n <= 27) {
+    // 10^n = 5^n * 2^n, and 5^27 < 2^63: exact.
+    std::uint64_t five = 1;
+    for (std::int64_t i = 0; i < n; ++i) five *= 5U;
+    const int shift = std::countl_zero(five);
+    return R::RoundAndPack(false, 63 - shift + n, {five << shift, 0});
+  }
+  static const std::vector<RoundedPower> powersOfFive = BuildPowersOfFive();
+  const RoundedPower& p = powersOfFive[static_cast<std::size_t>(n - 28)];
+  return R::RoundAndPack(false, std::int64_t{p.bitLength} - 1 + n, {p.significand, 0});
+}
+
+Extended ScaleByPowerOfTen(Extended x, std::int64_t n) {
+  if (n >= 0) return x * PowerOfTen(n);
+  if (n < -kLargestPowerOfTen) return x / R::Infinity(false);
+  return x / PowerOfTen(-n);
+}
+
+}  // namespace ohmvist

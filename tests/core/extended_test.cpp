@@ -1,0 +1,156 @@
+#include "core/extended.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace ohmvist {
+namespace {
+
+struct Bits {
+  std::uint16_t signAndExponent;
+  std::uint64_t significand;
+};
+
+Extended X(Bits b) { return Extended::FromBits(b.signAndExponent, b.significand); }
+
+std::string Hex(Extended x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04x:%016llx", static_cast<unsigned>(x.SignAndExponent()),
+                static_cast<unsigned long long>(x.Significand()));
+  return text;
+}
+
+std::string Hex(Bits b) { return Hex(X(b)); }
+
+// Results as the x87 unit gives them with 64-bit precision control. They pin
+// down each rounding path, so a build on any platform must give these bits.
+struct Operation {
+  char op;
+  Bits a;
+  Bits b;
+  Bits result;
+  const char* why;
+};
+
+TEST(Extended, OperationsRoundLikeTheX87Unit) {
+  const Operation cases[] = {
+      {'/', {0x3fff, 0x8000000000000000ULL}, {0x4000, 0xc000000000000000ULL}, {0x3ffd, 0xaaaaaaaaaaaaaaabULL}, "1/3 rounds up"},
+      {'/', {0x4000, 0x8000000000000000ULL}, {0x4000, 0xc000000000000000ULL}, {0x3ffe, 0xaaaaaaaaaaaaaaabULL}, "2/3 rounds down"},
+      {'+', {0x403e, 0x8000000000000000ULL}, {0x3ffe, 0x8000000000000000ULL}, {0x403e, 0x8000000000000000ULL}, "a tie rounds to even: down"},
+      {'+', {0x403e, 0x8000000000000001ULL}, {0x3ffe, 0x8000000000000000ULL}, {0x403e, 0x8000000000000002ULL}, "a tie rounds to even: up"},
+      {'+', {0x3fff, 0x8000000000000000ULL}, {0x3fbf, 0x8000000000000000ULL}, {0x3fff, 0x8000000000000000ULL}, "1 plus half an ulp ties to even: 1"},
+      {'-', {0x3fff, 0x8000000000000000ULL}, {0x3fb9, 0x8000000000000000ULL}, {0x3fff, 0x8000000000000000ULL}, "far operand: the sticky bit keeps it just below half an ulp"},
+      {'-', {0x3fff, 0x8000000000000000ULL}, {0x3fbe, 0x8000004000000000ULL}, {0x3ffe, 0xffffffffffffffffULL}, "just over half an ulp below 1 rounds to 1 - 2^-64"},
+      {'-', {0x3fff, 0x8000000000000001ULL}, {0x3fff, 0x8000000000000000ULL}, {0x3fc0, 0x8000000000000000ULL}, "cancellation is exact"},
+      {'+', {0x7ffe, 0xffffffffffffffffULL}, {0x7ffe, 0xffffffffffffffffULL}, {0x7fff, 0x8000000000000000ULL}, "overflow to infinity"},
+      {'*', {0x7ffe, 0xffffffffffffffffULL}, {0xc000, 0x8000000000000000ULL}, {0xffff, 0x8000000000000000ULL}, "overflow keeps the sign"},
+      {'/', {0x0001, 0x8000000000000000ULL}, {0x4000, 0xc000000000000000ULL}, {0x0000, 0x2aaaaaaaaaaaaaabULL}, "a subnormal result, rounded once"},
+      {'*', {0x0000, 0x0000000000000001ULL}, {0x3ffe, 0x8000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, "half the smallest subnormal ties to even: zero"},
+      {'*', {0x0000, 0x0000000000000003ULL}, {0x3ffe, 0x8000000000000000ULL}, {0x0000, 0x0000000000000002ULL}, "one and a half ulps ties to even: two"},
+      {'*', {0x0001, 0x8000000000000000ULL}, {0x0001, 0x8000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, "underflow to zero"},
+      {'-', {0x0001, 0x8000000000000000ULL}, {0x0000, 0x0000000000000001ULL}, {0x0000, 0x7fffffffffffffffULL}, "normal minus subnormal becomes subnormal"},
+      {'+', {0x8000, 0x0000000000000000ULL}, {0x8000, 0x0000000000000000ULL}, {0x8000, 0x0000000000000000ULL}, "-0 + -0 is -0"},
+      {'+', {0x8000, 0x0000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, "-0 + +0 is +0"},
+      {'-', {0x4001, 0xa000000000000000ULL}, {0x4001, 0xa000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, "x - x is +0"},
+      {'/', {0x3fff, 0x8000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, {0x7fff, 0x8000000000000000ULL}, "division by zero is infinite"},
+      {'/', {0xbfff, 0x8000000000000000ULL}, {0x0000, 0x0000000000000000ULL}, {0xffff, 0x8000000000000000ULL}, "with the sign"},
+      {'*', {0x7ffd, 0xffffffffffffffffULL}, {0x4000, 0x8000000000000000ULL}, {0x7ffe, 0xffffffffffffffffULL}, "largest finite, doubled back"},
+      {'/', {0x43e3, 0xbf21e44003acdd2dULL}, {0x3c1a, 0xab70fe17c79ac6caULL}, {0x47c8, 0x8eb39714297efb28ULL}, "wide exponents"},
+      {'*', {0x3fff, 0x8ccccccccccccccdULL}, {0x3fff, 0x8ccccccccccccccdULL}, {0x3fff, 0x9ae147ae147ae148ULL}, "a product rounded"},
+  };
+  for (const Operation& c : cases) {
+    SCOPED_TRACE(Hex(c.a) + " " + c.op + " " + Hex(c.b) + ": " + c.why);
+    const Extended a = X(c.a);
+    const Extended b = X(c.b);
+    const Extended r = c.op == '+' ? a + b : c.op == '-' ? a - b : c.op == '*' ? a * b : a / b;
+    EXPECT_EQ(Hex(r), Hex(c.result));
+  }
+}
+
+TEST(Extended, InvalidOperationsGiveNaN) {
+  const Extended inf = X({0x7fff, 0x8000000000000000ULL});
+  const Extended zero;
+  const Extended one = Extended::FromInt(1);
+  EXPECT_TRUE((inf - inf).IsNaN());
+  EXPECT_TRUE((inf + -inf).IsNaN());
+  EXPECT_TRUE((zero * inf).IsNaN());
+  EXPECT_TRUE((zero / zero).IsNaN());
+  EXPECT_TRUE((inf / inf).IsNaN());
+  EXPECT_TRUE((X({0x7fff, 0xc000000000000000ULL}) + one).IsNaN()) << "a NaN operand";
+  EXPECT_FALSE((inf + inf).IsNaN());
+  EXPECT_TRUE((one / inf).IsZero());
+}
+
+TEST(Extended, Comparisons) {
+  const Extended nan = X({0x7fff, 0xc000000000000000ULL});
+  const Extended smallestSubnormal = X({0x0000, 1});
+  const Extended smallestNormal = X({0x0001, 0x8000000000000000ULL});
+  const Extended one = Extended::FromInt(1);
+  EXPECT_TRUE(Extended() == -Extended()) << "-0 equals +0";
+  EXPECT_FALSE(Extended() < -Extended());
+  EXPECT_TRUE(smallestSubnormal < smallestNormal);
+  EXPECT_TRUE(-smallestNormal < -smallestSubnormal);
+  EXPECT_TRUE(-one < smallestSubnormal);
+  EXPECT_TRUE(Extended::FromInt(-2) < -one);
+  EXPECT_FALSE(nan == nan);
+  EXPECT_FALSE(nan < one);
+  EXPECT_FALSE(one < nan);
+  EXPECT_FALSE(nan > one);
+}
+
+TEST(Extended, WideningIsExact) {
+  EXPECT_EQ(Hex(Extended::FromFloat(1.0f)), "3fff:8000000000000000");
+  EXPECT_EQ(Hex(Extended::FromFloat(-0.0f)), "8000:0000000000000000");
+  EXPECT_EQ(Hex(Extended::FromFloat(47.93f)), "4004:bfb8520000000000");
+  EXPECT_EQ(Hex(Extended::FromFloat(std::numeric_limits<float>::denorm_min())), "3f6a:8000000000000000")
+      << "a float subnormal is a normal extended value";
+  EXPECT_EQ(Hex(Extended::FromFloat(std::numeric_limits<float>::infinity())), "7fff:8000000000000000");
+  EXPECT_TRUE(Extended::FromFloat(std::numeric_limits<float>::quiet_NaN()).IsNaN());
+  EXPECT_EQ(Hex(Extended::FromInt(-10)), "c002:a000000000000000");
+  EXPECT_EQ(Hex(Extended::FromInt(std::numeric_limits<std::int64_t>::min())), "c03e:8000000000000000");
+  EXPECT_EQ(Hex(Extended::FromUnsigned(~std::uint64_t{0})), "403e:ffffffffffffffff");
+}
+
+TEST(Extended, RoundingToFloat) {
+  const struct {
+    Bits x;
+    std::uint32_t floatBits;
+    const char* why;
+  } cases[] = {
+      {{0x3fff, 0x8000008000000000ULL}, 0x3f800000, "1 + 2^-24 ties to even: down"},
+      {{0x3fff, 0x8000018000000000ULL}, 0x3f800002, "1 + 3 * 2^-24 ties to even: up"},
+      {{0x3fff, 0x8000008000000001ULL}, 0x3f800001, "just above the tie"},
+      {{0x407e, 0xffffff7fffffffffULL}, 0x7f7fffff, "just below the overflow tie: the largest float"},
+      {{0x407e, 0xffffff8000000000ULL}, 0x7f800000, "the tie above the largest float overflows"},
+      {{0xc4e2, 0x8000000000000000ULL}, 0xff800000, "far too large: minus infinity"},
+      {{0x3f69, 0x8000000000000000ULL}, 0x00000000, "half the smallest subnormal ties to even: zero"},
+      {{0x3f69, 0x8000000000000001ULL}, 0x00000001, "just above it: the smallest subnormal"},
+      {{0x3f6a, 0xc000000000000000ULL}, 0x00000002, "1.5 smallest subnormals ties to even: 2"},
+      {{0x3f80, 0xfffffffffffffff0ULL}, 0x00800000, "a subnormal that rounds up to the smallest normal"},
+      {{0x0001, 0x8000000000000000ULL}, 0x00000000, "the smallest normal extended is a float zero"},
+      {{0x8000, 0x0000000000000000ULL}, 0x80000000, "negative zero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Hex(c.x) + ": " + c.why);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(X(c.x).ToFloat()), c.floatBits);
+  }
+}
+
+TEST(Extended, PowersOfTen) {
+  EXPECT_EQ(Hex(PowerOfTen(0)), "3fff:8000000000000000");
+  EXPECT_EQ(Hex(PowerOfTen(27)), "4058:cecb8f27f4200f3a") << "the largest exact power";
+  EXPECT_EQ(Hex(PowerOfTen(28)), "405c:813f3978f8940984") << "the first rounded power";
+  EXPECT_EQ(Hex(PowerOfTen(4932)), "7ffe:d72cb2a95c7ef6cd") << "the largest power in range";
+  EXPECT_TRUE(PowerOfTen(4933).IsInfinite());
+  EXPECT_EQ(Hex(ScaleByPowerOfTen(Extended::FromInt(15), -1)), "3fff:c000000000000000");
+  EXPECT_TRUE(ScaleByPowerOfTen(Extended::FromInt(1), -5000).IsZero());
+  EXPECT_TRUE(ScaleByPowerOfTen(Extended(), 5000).IsNaN()) << "zero times an infinite power";
+}
+
+}  // namespace
+}  // namespace ohmvist
