@@ -1,5 +1,7 @@
 #include "core/extended.h"
 
+#include "core/uint128.h"
+
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -12,64 +14,9 @@ constexpr std::int32_t kBias = 16383;
 constexpr std::uint16_t kSignBit = 0x8000;
 constexpr std::uint16_t kMaxExponentField = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
 
 // 10^4932 is the largest power of ten below the format's largest finite value.
 constexpr std::int64_t kLargestPowerOfTen = 4932;
-
-// The high and low halves of a * b.
-struct U128 {
-  std::uint64_t hi;
-  std::uint64_t lo;
-};
-
-U128 Multiply64(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a0 = a & kLow32;
-  const std::uint64_t a1 = a >> 32;
-  const std::uint64_t b0 = b & kLow32;
-  const std::uint64_t b1 = b >> 32;
-  const std::uint64_t p00 = a0 * b0;
-  const std::uint64_t p01 = a0 * b1;
-  const std::uint64_t p10 = a1 * b0;
-  const std::uint64_t p11 = a1 * b1;
-  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
-  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
-}
-
-// (high * 2^64 + low) / divisor for a divisor with its top bit set and
-// high < divisor, so that the quotient fits 64 bits. Schoolbook division in
-// 32-bit digits: each quotient digit is estimated from the divisor's top digit
-// and corrected at most twice.
-struct QuotientRemainder {
-  std::uint64_t quotient;
-  std::uint64_t remainder;
-};
-
-QuotientRemainder Divide128(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-  constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
-  const std::uint64_t d1 = divisor >> 32;
-  const std::uint64_t d0 = divisor & kLow32;
-  const std::uint64_t n1 = low >> 32;
-  const std::uint64_t n0 = low & kLow32;
-
-  auto digit = [&](std::uint64_t top, std::uint64_t next) {
-    // One quotient digit of (top * 2^32 + next) / divisor, where top < divisor.
-    std::uint64_t q = top / d1;
-    std::uint64_t r = top - q * d1;
-    while (q >= kDigit || q * d0 > ((r << 32) | next)) {
-      --q;
-      r += d1;
-      if (r >= kDigit) break;
-    }
-    return q;
-  };
-
-  const std::uint64_t q1 = digit(high, n1);
-  const std::uint64_t middle = ((high << 32) | n1) - q1 * divisor;  // modulo 2^64, exact
-  const std::uint64_t q0 = digit(middle, n0);
-  const std::uint64_t remainder = ((middle << 32) | n0) - q0 * divisor;
-  return {(q1 << 32) | q0, remainder};
-}
 
 // (hi, lo) shifted right by `count` bits; whatever falls out is kept as a 1 in
 // the lowest bit (the sticky bit), far below the rounding position.
@@ -105,6 +52,14 @@ Unpacked Unpack(std::uint16_t signAndExponent, std::uint64_t significand) {
     return {negative, 1 - kBias - shift, significand << shift};
   }
   return {negative, field - kBias, significand};
+}
+
+// Both operands normal and finite: neither special values nor subnormals need
+// a look, which is nearly always the case.
+bool BothNormal(std::uint16_t a, std::uint16_t b) {
+  const unsigned fieldA = a & kMaxExponentField;
+  const unsigned fieldB = b & kMaxExponentField;
+  return fieldA - 1U < kMaxExponentField - 1U && fieldB - 1U < kMaxExponentField - 1U;
 }
 
 }  // namespace
@@ -254,17 +209,19 @@ Extended Abs(Extended x) {
 }
 
 Extended operator+(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
-  const bool negativeA = a.SignBit();
-  const bool negativeB = b.SignBit();
-  if (a.IsInfinite()) {
-    return b.IsInfinite() && negativeA != negativeB ? R::DefaultNaN() : a;
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
+    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+    const bool negativeA = a.SignBit();
+    const bool negativeB = b.SignBit();
+    if (a.IsInfinite()) {
+      return b.IsInfinite() && negativeA != negativeB ? R::DefaultNaN() : a;
+    }
+    if (b.IsInfinite()) return b;
+    if (b.IsZero()) {
+      return a.IsZero() ? R::Zero(negativeA && negativeB) : a;
+    }
+    if (a.IsZero()) return b;
   }
-  if (b.IsInfinite()) return b;
-  if (b.IsZero()) {
-    return a.IsZero() ? R::Zero(negativeA && negativeB) : a;
-  }
-  if (a.IsZero()) return b;
 
   Unpacked x = Unpack(a.signAndExponent_, a.significand_);
   Unpacked y = Unpack(b.signAndExponent_, b.significand_);
@@ -272,7 +229,11 @@ Extended operator+(Extended a, Extended b) {
     std::swap(x, y);  // |x| >= |y| from here on
   }
   std::int64_t exponent = x.exponent;
-  const U128 aligned = ShiftRightJamming({y.significand, 0}, std::int64_t{x.exponent} - y.exponent);
+  // Within 64 places the 128 bits hold the smaller operand exactly.
+  const std::int64_t gap = std::int64_t{x.exponent} - y.exponent;
+  const U128 aligned = gap == 0  ? U128{y.significand, 0}
+                       : gap < 64 ? U128{y.significand >> gap, y.significand << (64 - gap)}
+                                  : ShiftRightJamming({y.significand, 0}, gap);
 
   if (x.negative == y.negative) {
     U128 sum{x.significand + aligned.hi, aligned.lo};
@@ -301,16 +262,18 @@ Extended operator+(Extended a, Extended b) {
 Extended operator-(Extended a, Extended b) { return a + (-b); }
 
 Extended operator*(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
   const bool negative = a.SignBit() != b.SignBit();
-  if (a.IsInfinite() || b.IsInfinite()) {
-    return a.IsZero() || b.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
+    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+    if (a.IsInfinite() || b.IsInfinite()) {
+      return a.IsZero() || b.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+    }
+    if (a.IsZero() || b.IsZero()) return R::Zero(negative);
   }
-  if (a.IsZero() || b.IsZero()) return R::Zero(negative);
 
   const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
   const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
-  U128 product = Multiply64(x.significand, y.significand);
+  U128 product = MultiplyWide(x.significand, y.significand);
   std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1;
   if ((product.hi & kIntegerBit) == 0) {
     product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
@@ -320,12 +283,14 @@ Extended operator*(Extended a, Extended b) {
 }
 
 Extended operator/(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
   const bool negative = a.SignBit() != b.SignBit();
-  if (a.IsInfinite()) return b.IsInfinite() ? R::DefaultNaN() : R::Infinity(negative);
-  if (b.IsInfinite()) return R::Zero(negative);
-  if (b.IsZero()) return a.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
-  if (a.IsZero()) return R::Zero(negative);
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
+    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+    if (a.IsInfinite()) return b.IsInfinite() ? R::DefaultNaN() : R::Infinity(negative);
+    if (b.IsInfinite()) return R::Zero(negative);
+    if (b.IsZero()) return a.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+    if (a.IsZero()) return R::Zero(negative);
+  }
 
   const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
   const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
@@ -335,12 +300,12 @@ Extended operator/(Extended a, Extended b) {
   if (x.significand >= d) {
     // The quotient lies in [1, 2): its leading 1 and the 64 bits after it
     // give the significand and the round bit; the remainder is the sticky bit.
-    const QuotientRemainder q = Divide128(x.significand - d, 0, d);
+    const WideQuotient q = DivideWide(x.significand - d, 0, d);
     quotient = {kIntegerBit | (q.quotient >> 1), (q.quotient << 63) | (q.remainder != 0 ? 1U : 0U)};
   } else {
     // The quotient lies in (1/2, 1): 64 bits of it, then the round bit from
     // comparing twice the remainder with the divisor, then the sticky bit.
-    const QuotientRemainder q = Divide128(x.significand, 0, d);
+    const WideQuotient q = DivideWide(x.significand, 0, d);
     const bool roundBit = q.remainder >= d - q.remainder;  // 2r >= d without overflow
     const std::uint64_t rest = roundBit ? q.remainder - (d - q.remainder) : q.remainder;
     quotient = {q.quotient, (roundBit ? kIntegerBit : 0U) | (rest != 0 ? 1U : 0U)};

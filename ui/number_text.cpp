@@ -4,7 +4,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "core/uint128.h"
 
 namespace ohmvist {
 namespace {
@@ -59,31 +62,68 @@ struct ExactDecimal {
   char Digit(std::size_t i) const { return buffer[first + i]; }
 };
 
+// "00" to "99", two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes the decimal digits of `value` in front of those already in `d`:
+// exactly `count` of them, with leading zeros, or as many as it has when
+// `count` is 0.
+void PrependDigits(ExactDecimal& d, std::uint64_t value, int count) {
+  int written = 0;
+  while (count == 0 ? value >= 10 : written + 2 <= count) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(value % 100);
+    value /= 100;
+    d.first -= 2;
+    d.buffer[d.first] = kDigitPairs[pair];
+    d.buffer[d.first + 1] = kDigitPairs[pair + 1];
+    written += 2;
+  }
+  if (count == 0 ? value != 0 : written < count) {
+    d.buffer[--d.first] = static_cast<char>('0' + value % 10);
+  }
+}
+
 ExactDecimal ExactDecimalOf(std::uint32_t mantissa, int binaryExponent) {
   // value = mantissa * 2^binaryExponent. A negative exponent becomes a
   // decimal one: m * 2^-k = (m * 5^k) / 10^k.
-  WideInteger n(mantissa);
-  int k = 0;
-  if (binaryExponent >= 0) {
-    for (int e = binaryExponent; e > 0; e -= 31) n.Multiply(std::uint32_t{1} << (e < 31 ? e : 31));
-  } else {
-    k = -binaryExponent;
-    constexpr std::uint32_t kFiveToThe13 = 1220703125;
-    int e = k;
-    for (; e >= 13; e -= 13) n.Multiply(kFiveToThe13);
-    std::uint32_t rest = 1;
-    for (; e > 0; --e) rest *= 5;
-    n.Multiply(rest);
-  }
   ExactDecimal d{};
   d.first = d.buffer.size();
+  const int k = binaryExponent < 0 ? -binaryExponent : 0;
   d.fractionDigits = k;
-  while (!n.IsZero()) {
-    std::uint32_t chunk = n.DivideByBillion();
-    for (int i = 0; i < 9; ++i) {
-      d.buffer[--d.first] = static_cast<char>('0' + chunk % 10);
-      chunk /= 10;
+
+  if (k <= 27 && binaryExponent <= 40) {
+    // Nearly every value the calculator shows: m * 5^k or m * 2^q stays
+    // below 2^88, so one division by 10^19 splits it into two 64-bit parts.
+    U128 n{0, std::uint64_t{mantissa} << (binaryExponent > 0 ? binaryExponent : 0)};
+    if (k > 0) {
+      std::uint64_t five = 1;
+      for (int e = 0; e < k; ++e) five *= 5;  // 5^27 < 2^63
+      n = MultiplyWide(mantissa, five);
     }
+    constexpr std::uint64_t kTenToThe19 = 10000000000000000000ULL;
+    const WideQuotient split = DivideWide(n.hi, n.lo, kTenToThe19);
+    PrependDigits(d, split.remainder, 19);
+    PrependDigits(d, split.quotient, 0);
+  } else {
+    WideInteger n(mantissa);
+    if (binaryExponent >= 0) {
+      for (int e = binaryExponent; e > 0; e -= 31) n.Multiply(std::uint32_t{1} << (e < 31 ? e : 31));
+    } else {
+      constexpr std::uint32_t kFiveToThe13 = 1220703125;
+      int e = k;
+      for (; e >= 13; e -= 13) n.Multiply(kFiveToThe13);
+      std::uint32_t rest = 1;
+      for (; e > 0; --e) rest *= 5;
+      n.Multiply(rest);
+    }
+    while (!n.IsZero()) PrependDigits(d, n.DivideByBillion(), 9);
   }
   while (d.buffer[d.first] == '0') ++d.first;
   return d;
@@ -113,7 +153,7 @@ SignificantDigits SignificantDigitsOf(std::uint32_t magnitudeBits) {
   const std::size_t length = d.Length();
   s.exponent = static_cast<int>(length) - 1 - d.fractionDigits;
   s.exactExponent = s.exponent;
-  for (std::size_t i = 0; i < kSignificantDigits && i < length; ++i) s.digits[i] = d.Digit(i);
+  std::memcpy(s.digits.data(), d.buffer.data() + d.first, length < kSignificantDigits ? length : kSignificantDigits);
   if (length <= kSignificantDigits) return s;
 
   const char next = d.Digit(kSignificantDigits);
@@ -252,6 +292,18 @@ std::string FormatResult(float value, char32_t decimalSeparator) {
   const std::uint32_t magnitudeBits = bits & 0x7FFFFFFFU;
   if (magnitudeBits > 0x7F800000U) return "NAN";
   if (magnitudeBits == 0x7F800000U) return negative ? "-INF" : "INF";
+
+  // Below 4e-5 even the 18-digit form stays under 5e-5, so the result is
+  // zero; only the sign needs a look. 0x3727C5AD is the smallest float at or
+  // above 1e-5 (the float nearest 1e-5 lies just below it).
+  constexpr std::uint32_t kFourE5 = std::bit_cast<std::uint32_t>(4e-5f);
+  constexpr std::uint32_t kAtLeastOneE5 = 0x3727C5ADU;
+  if (magnitudeBits < kFourE5) {
+    std::string zero = negative && magnitudeBits >= kAtLeastOneE5 ? "-0" : "0";
+    zero += EncodeUtf8(decimalSeparator);
+    zero += "0000";
+    return zero;
+  }
 
   const SignificantDigits s = SignificantDigitsOf(magnitudeBits);
 

@@ -1,0 +1,65 @@
+// 128-bit unsigned arithmetic from 64-bit halves, the same on every compiler
+// (MSVC has no __int128): the two steps the extended format and the decimal
+// writing of floats need.
+#pragma once
+
+#include <cstdint>
+
+namespace ohmvist {
+
+struct U128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+};
+
+// a * b, exactly.
+inline U128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
+  const std::uint64_t a0 = a & kLow32;
+  const std::uint64_t a1 = a >> 32;
+  const std::uint64_t b0 = b & kLow32;
+  const std::uint64_t b1 = b >> 32;
+  const std::uint64_t p00 = a0 * b0;
+  const std::uint64_t p01 = a0 * b1;
+  const std::uint64_t p10 = a1 * b0;
+  const std::uint64_t p11 = a1 * b1;
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLow32) + (p10 & kLow32);
+  return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
+}
+
+struct WideQuotient {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+// (high * 2^64 + low) / divisor, for a divisor with its top bit set and
+// high < divisor, so that the quotient fits 64 bits. Schoolbook division in
+// 32-bit digits: each quotient digit is estimated from the divisor's top digit
+// and corrected at most twice.
+inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+  constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
+  const std::uint64_t d1 = divisor >> 32;
+  const std::uint64_t d0 = divisor & (kDigit - 1);
+  const std::uint64_t n1 = low >> 32;
+  const std::uint64_t n0 = low & (kDigit - 1);
+
+  // One quotient digit of (top * 2^32 + next) / divisor, where top < divisor.
+  auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    std::uint64_t q = top / d1;
+    std::uint64_t r = top - q * d1;
+    while (q >= kDigit || q * d0 > ((r << 32) | next)) {
+      --q;
+      r += d1;
+      if (r >= kDigit) break;
+    }
+    return q;
+  };
+
+  const std::uint64_t q1 = digit(high, n1);
+  const std::uint64_t middle = ((high << 32) | n1) - q1 * divisor;  // modulo 2^64, exact
+  const std::uint64_t q0 = digit(middle, n0);
+  const std::uint64_t remainder = ((middle << 32) | n0) - q0 * divisor;
+  return {(q1 << 32) | q0, remainder};
+}
+
+}  // namespace ohmvist
