@@ -2,7 +2,9 @@
 // under them, per call. Each figure is shown twice, side by side: "Extended"
 // for the product and "X87" for the same work in the host's long double (the
 // former engine, x86-64 only), so the cost of carrying the format in integers
-// reads off directly.
+// reads off directly. Built without the reference (OHMVIST_X87_REFERENCE=0,
+// on machines whose long double is another format) it shows the product's
+// figures alone.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -15,9 +17,11 @@
 #include "core/calibration_tables.h"
 #include "core/conversions.h"
 #include "core/extended.h"
+#include "ui/number_text.h"
+#if OHMVIST_X87_REFERENCE
 #include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"
-#include "ui/number_text.h"
+#endif
 
 namespace {
 
@@ -35,6 +39,7 @@ struct Ours {
   static Number Wrap(Extended x) { return x; }
 };
 
+#if OHMVIST_X87_REFERENCE
 struct X87 {
   static float ToT(std::string_view n, float v) { return x87::ResistanceToTemperature(n, v, kIgnore); }
   static float ToR(std::string_view n, float v) { return x87::TemperatureToResistance(n, v, kIgnore); }
@@ -43,6 +48,21 @@ struct X87 {
   using Number = long double;
   static Number Wrap(Extended x) { return x87::ToLongDouble(x); }
 };
+#endif
+
+// OHMVIST_BENCHMARK_PAIR(name, template, further template arguments...)
+// registers the template for the product and, where the reference is built,
+// the same one for the reference right after it.
+#define OHMVIST_BENCHMARK_FOR(engine, label, name, function, ...) \
+  BENCHMARK(function<engine __VA_OPT__(, ) __VA_ARGS__>)->Name(name "/" label)
+#if OHMVIST_X87_REFERENCE
+#define OHMVIST_BENCHMARK_PAIR(name, function, ...)                           \
+  OHMVIST_BENCHMARK_FOR(Ours, "Extended", name, function, __VA_ARGS__);        \
+  OHMVIST_BENCHMARK_FOR(X87, "X87", name, function, __VA_ARGS__)
+#else
+#define OHMVIST_BENCHMARK_PAIR(name, function, ...) \
+  OHMVIST_BENCHMARK_FOR(Ours, "Extended", name, function, __VA_ARGS__)
+#endif
 
 template <typename Engine>
 void BM_ResistanceToTemperature(benchmark::State& state) {
@@ -55,8 +75,7 @@ void BM_ResistanceToTemperature(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 3);
 }
-BENCHMARK(BM_ResistanceToTemperature<Ours>)->Name("ResistanceToTemperature/Extended");
-BENCHMARK(BM_ResistanceToTemperature<X87>)->Name("ResistanceToTemperature/X87");
+OHMVIST_BENCHMARK_PAIR("ResistanceToTemperature", BM_ResistanceToTemperature);
 
 template <typename Engine>
 void BM_TemperatureToResistance(benchmark::State& state) {
@@ -69,8 +88,7 @@ void BM_TemperatureToResistance(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 3);
 }
-BENCHMARK(BM_TemperatureToResistance<Ours>)->Name("TemperatureToResistance/Extended");
-BENCHMARK(BM_TemperatureToResistance<X87>)->Name("TemperatureToResistance/X87");
+OHMVIST_BENCHMARK_PAIR("TemperatureToResistance", BM_TemperatureToResistance);
 
 template <typename Engine>
 void BM_ParseNumber(benchmark::State& state) {
@@ -80,8 +98,7 @@ void BM_ParseNumber(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
 }
-BENCHMARK(BM_ParseNumber<Ours>)->Name("ParseNumber/Extended");
-BENCHMARK(BM_ParseNumber<X87>)->Name("ParseNumber/X87");
+OHMVIST_BENCHMARK_PAIR("ParseNumber", BM_ParseNumber);
 
 template <typename Engine>
 void BM_FormatResult(benchmark::State& state) {
@@ -91,8 +108,7 @@ void BM_FormatResult(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 5);
 }
-BENCHMARK(BM_FormatResult<Ours>)->Name("FormatResult/Extended");
-BENCHMARK(BM_FormatResult<X87>)->Name("FormatResult/X87");
+OHMVIST_BENCHMARK_PAIR("FormatResult", BM_FormatResult);
 
 // Operands like the engine's: table values, differences and quotients of
 // them, in a ring the loop walks through so nothing folds away.
@@ -132,18 +148,12 @@ void BM_Operation(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_Operation<Ours, Op::Add>)->Name("Add/Extended");
-BENCHMARK(BM_Operation<X87, Op::Add>)->Name("Add/X87");
-BENCHMARK(BM_Operation<Ours, Op::Subtract>)->Name("Subtract/Extended");
-BENCHMARK(BM_Operation<X87, Op::Subtract>)->Name("Subtract/X87");
-BENCHMARK(BM_Operation<Ours, Op::Multiply>)->Name("Multiply/Extended");
-BENCHMARK(BM_Operation<X87, Op::Multiply>)->Name("Multiply/X87");
-BENCHMARK(BM_Operation<Ours, Op::Divide>)->Name("Divide/Extended");
-BENCHMARK(BM_Operation<X87, Op::Divide>)->Name("Divide/X87");
-BENCHMARK(BM_Operation<Ours, Op::Compare>)->Name("Compare/Extended");
-BENCHMARK(BM_Operation<X87, Op::Compare>)->Name("Compare/X87");
-BENCHMARK(BM_Operation<Ours, Op::ToFloat>)->Name("ToFloat/Extended");
-BENCHMARK(BM_Operation<X87, Op::ToFloat>)->Name("ToFloat/X87");
+OHMVIST_BENCHMARK_PAIR("Add", BM_Operation, Op::Add);
+OHMVIST_BENCHMARK_PAIR("Subtract", BM_Operation, Op::Subtract);
+OHMVIST_BENCHMARK_PAIR("Multiply", BM_Operation, Op::Multiply);
+OHMVIST_BENCHMARK_PAIR("Divide", BM_Operation, Op::Divide);
+OHMVIST_BENCHMARK_PAIR("Compare", BM_Operation, Op::Compare);
+OHMVIST_BENCHMARK_PAIR("ToFloat", BM_Operation, Op::ToFloat);
 
 template <typename Engine>
 void BM_FromFloat(benchmark::State& state) {
@@ -160,7 +170,6 @@ void BM_FromFloat(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FromFloat<Ours>)->Name("FromFloat/Extended");
-BENCHMARK(BM_FromFloat<X87>)->Name("FromFloat/X87");
+OHMVIST_BENCHMARK_PAIR("FromFloat", BM_FromFloat);
 
 }  // namespace
