@@ -2,13 +2,13 @@
 # The control fields that come from the build rather than from a literal: the
 # version is the project's, and the dependencies were computed from the binary
 # (dpkg-shlibdeps found the Qt libraries), with the platform plugins and the
-# window's font added.
-# Usage: check_control.sh DEB-DIR PROJECT-VERSION
+# window's font added; the architecture is the one the package was built for.
+# Usage: check_control.sh DEB-DIR PROJECT-VERSION DEBIAN-ARCHITECTURE
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 find_deb "$1"
-version=$2
+version=$2 architecture=$3
 dpkg-deb -f "$deb"
 fail=0
 check() {  # field, extended regular expression
@@ -21,7 +21,7 @@ check() {  # field, extended regular expression
 }
 check Package '^ohmvist$'
 check Version "^${version//./\\.}\$"
-check Architecture "^$(dpkg --print-architecture)\$"
+check Architecture "^$architecture\$"
 check Maintainer '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[^<>@ ]+>$'
 check Section '^science$'
 check Depends '(^|, )libqt6widgets6( |,|$)'
