@@ -3,7 +3,12 @@
 // output and standard error. Then a million seeded random lines, each checked
 // against the window's own Calculate.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -163,6 +168,39 @@ TEST(ConvertProgram, HelpAndVersion) {
     EXPECT_TRUE(got.out.starts_with(row.outStart)) << got.out;
     EXPECT_EQ(got.err, "");
   }
+}
+
+// A person typing at a terminal sees each result as soon as the line is
+// entered, not when the input ends.
+TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const char* argv[] = {kProgram.c_str(), nullptr};
+    const char* envp[] = {"LC_ALL=C", nullptr};
+    execve(kProgram.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  ASSERT_EQ(write(terminal, "50\n", 3), 3);
+  // The terminal echoes the input; the result must follow while the input is still open.
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (seen.find("-124.9635") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 100) == 1) {
+      char buffer[256];
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  EXPECT_NE(seen.find("-124.9635"), std::string::npos) << "seen so far: " << seen;
+  ASSERT_EQ(write(terminal, "\x04", 1), 1);  // end of input
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Locales compiled for the tests (LOCPATH), so that the check does not depend
