@@ -27,7 +27,10 @@ using namespace ohmvist;
   std::abort();
 }
 
+std::uint64_t operations = 0;
+
 void Check(const char* op, Extended a, Extended b, Extended ours, long double theirs) {
+  ++operations;
   if (!x87::SameResult(ours, theirs)) Fail(op, a, b, x87::Hex(ours), x87::Hex(x87::FromLongDouble(theirs)));
 }
 
@@ -38,6 +41,14 @@ std::uint32_t FloatBits(float f) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::fprintf(stderr, "extended_fuzz: %llu operations agreed with the x87 unit\n",
+                 static_cast<unsigned long long>(operations));
+  });
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<Extended> operands;
@@ -50,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (Extended a : operands) {
     const long double x = x87::ToLongDouble(a);
+    ++operations;
     const float ours = a.ToFloat();
     const auto theirs = static_cast<float>(x);
     if (FloatBits(ours) != FloatBits(theirs) && !(ours != ours && theirs != theirs)) {
@@ -61,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Check("-", a, b, a - b, x - y);
       Check("*", a, b, a * b, x * y);
       Check("/", a, b, a / b, x / y);
+      ++operations;
       if ((a < b) != (x < y) || (a == b) != (x == y) || (a > b) != (x > y)) Fail("compared with", a, b, "", "");
     }
   }

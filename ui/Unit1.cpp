@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "core/calibration_tables.h"
-#include "ui/number_text.h"
+#include "ui/calculate.h"
 
 namespace ohmvist {
 
@@ -251,24 +251,12 @@ void TForm1::RadioButton2Click() { SwitchMode(kResistanceCaption, kCelsiusLabel,
 void TForm1::ComboBox1Click() { FocusEdit1(); }
 
 void TForm1::Button1Click() {
-  bool done = false;
-  try {
-    const std::string input = Edit1->text().toStdString();
-    const std::optional<Extended> parsed = ParseNumber(input, decimalSeparator_);
-    const std::optional<float> value = parsed ? NarrowToSingle(*parsed) : std::nullopt;
-    if (value) {
-      const std::string name = ComboBox1->currentText().toStdString();
-      const float result = RadioButton1->isChecked()
-                               ? ResistanceToTemperature(name, *value, services_.NotifyUser)
-                               : TemperatureToResistance(name, *value, services_.NotifyUser);
-      Edit2->setText(QString::fromStdString(FormatResult(result, decimalSeparator_)));
-      done = true;
-    }
-  } catch (...) {
-    // Anything raised on the way is reported as bad input below.
-  }
-  if (!done) {
-    services_.NotifyUser(kInputMessage);
+  const Direction direction = RadioButton1->isChecked() ? Direction::kToTemperature : Direction::kToResistance;
+  const std::optional<std::string> result =
+      Calculate(Edit1->text().toStdString(), ComboBox1->currentText().toStdString(), direction, decimalSeparator_,
+                services_.NotifyUser);
+  if (result) {
+    Edit2->setText(QString::fromStdString(*result));
   }
   TakeBackActivation();
 }

@@ -4,13 +4,13 @@
 // taken by the edits, the closed calibration box or the radio buttons, so it
 // reaches TForm1::keyPressEvent, which lets QDialog press the default button
 // Button1 when no Shift, Ctrl or Alt is held; Button1's clicked signal runs
-// Button1Click. That handler reads Edit1 with the decimal separator the window
-// keeps (read from `FormServices::DecimalSeparator` at start and on every
-// QEvent::LocaleChange), the calibration name from ComboBox1's text and the
-// direction from RadioButton1, calls one conversion of core/conversions.h with
-// `FormServices::NotifyUser` for its messages, and writes Edit2. Escape stops
-// in keyPressEvent and does nothing; the close box still closes through
-// QDialog::reject. Radio buttons run their handler when they become checked;
+// Button1Click. That handler hands Edit1's text, ComboBox1's text as the
+// calibration name, the direction from RadioButton1 and the decimal separator
+// the window keeps (read from `FormServices::DecimalSeparator` at start and on
+// every QEvent::LocaleChange) to Calculate (ui/calculate.h), which converts
+// with `FormServices::NotifyUser` for its messages; its text goes into Edit2.
+// Escape stops in keyPressEvent and does nothing; the close box still closes
+// through QDialog::reject. Radio buttons run their handler when they become checked;
 // ComboBox1Click runs on a pick from the list (mouse, Up, Down), not on typing.
 // The window holds no mode of its own: RadioButton1 says which way it converts.
 #pragma once
@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/conversions.h"
+#include "ui/calculate.h"
 
 class QComboBox;
 class QLabel;
@@ -48,7 +49,6 @@ inline constexpr const char* kResistanceCaption = "Расчёт сопротив
 inline constexpr const char* kOhmsLabel = "R, Ом";
 inline constexpr const char* kCelsiusLabel = "T, \u00B0\u0421";       // Cyrillic Es
 inline constexpr const char* kInitialCelsiusLabel = "T, \u00B0C";     // Latin C, as first laid out
-inline constexpr const char* kInputMessage = "Ошибка!\nПроверьте правильность ввода.";
 extern const char* const kAboutText;
 
 class TForm1 : public QDialog {

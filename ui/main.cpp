@@ -1,5 +1,6 @@
 // Starts the calculator: the application object, its title, version and icon,
-// the window, and the event loop until the window is closed.
+// the window, and the event loop until the window is closed. --help and
+// --version are answered before anything of Qt starts, so they need no display.
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -7,12 +8,89 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "ui/Unit1.h"
+#include "ui/command_line.h"
 #include "ui/icon_pixels.h"
 #include "ui/qt_services.h"
 
 namespace {
+
+constexpr const char* kProgram = "ohmvist";
+
+const char* HelpText(bool russian) {
+  if (russian) {
+    return "Использование: ohmvist [ПАРАМЕТР]\n"
+           "Открывает окно калькулятора для термометров сопротивления: сопротивление\n"
+           "в температуру или температуру в сопротивление по градуировкам Pt100, 50П,\n"
+           "100П, 50M, 100M и 53M. Для пересчёта из командной строки и файлов есть\n"
+           "ohmvist-convert.\n"
+           "\n"
+           "      --help     показать эту справку и выйти\n"
+           "      --version  показать сведения о версии и выйти\n"
+           "\n"
+           "Код возврата: 0 после закрытия окна, 1 без доступного дисплея,\n"
+           "2 при ошибке в параметрах.\n";
+  }
+  return "Usage: ohmvist [OPTION]\n"
+         "Open the calculator window for resistance thermometers: resistance to\n"
+         "temperature or temperature to resistance for the calibrations Pt100, 50П,\n"
+         "100П, 50M, 100M and 53M. For the command line and whole files, use\n"
+         "ohmvist-convert.\n"
+         "\n"
+         "      --help     display this help and exit\n"
+         "      --version  output version information and exit\n"
+         "\n"
+         "Exit status: 0 once the window is closed, 1 when no display can be\n"
+         "opened, 2 for a usage error.\n";
+}
+
+// Answers --help and --version the GNU way (either may be shortened, the
+// first one met wins) and refuses every other argument, Qt's own (-platform,
+// -style...) included: the window takes its settings from the environment
+// (QT_QPA_PLATFORM and the like) only. Returns the exit status, or -1 when
+// there is no argument and the window is to start.
+int AnswerArguments(int argc, char* argv[]) {
+  using ohmvist::UsageErrorText;
+  const ohmvist::GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
+  auto refuse = [](const std::string& message) {
+    std::fputs(UsageErrorText(kProgram, message).c_str(), stderr);
+    return 2;
+  };
+  std::optional<std::string_view> operand;
+  bool optionsEnd = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view word = argv[i];
+    if (optionsEnd || word.size() < 2 || word[0] != '-') {
+      if (!operand) operand = word;
+    } else if (word == "--") {
+      optionsEnd = true;
+    } else if (word.starts_with("--")) {
+      const std::string_view name = word.substr(2, word.find('=') - 2);
+      const bool help = !name.empty() && std::string_view("help").starts_with(name);
+      const bool version = !name.empty() && std::string_view("version").starts_with(name);
+      if (!help && !version) return refuse("unrecognized option '" + std::string(word) + "'");
+      const std::string spelled = help ? "--help" : "--version";
+      if (word.find('=') != std::string_view::npos) {
+        return refuse("option '" + spelled + "' doesn't allow an argument");
+      }
+      const std::string text =
+          help ? HelpText(ohmvist::MessagesInRussian(getEnv)) : ohmvist::VersionText(kProgram, OHMVIST_VERSION);
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("ohmvist: write error\n", stderr);
+        return 2;
+      }
+      return 0;
+    } else {
+      return refuse("invalid option -- '" + std::string(word.substr(1, 1)) + "'");
+    }
+  }
+  if (operand) return refuse("extra operand '" + std::string(*operand) + "'");
+  return -1;
+}
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -35,12 +113,13 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext&, const QString& me
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const int status = AnswerArguments(argc, argv); status >= 0) return status;
   if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("QT_QPA_PLATFORM")) {
     std::fputs("ohmvist: no display (DISPLAY and WAYLAND_DISPLAY are not set); start it in a graphical session\n",
                stderr);
     return 1;
   }
-  // The calculator takes no arguments: Qt sees the program name only.
+  // The window takes no arguments: Qt sees the program name only.
   int qtArgc = argc > 0 ? 1 : 0;
   const QtMessageHandler previous = qInstallMessageHandler(OnStartMessage);
   QApplication app(qtArgc, argv);

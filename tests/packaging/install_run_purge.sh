@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # End to end, the way a user's machine meets the package: apt-get installs it,
-# the program starts through the Exec line of its installed menu entry on a
-# private X server until its window is mapped, the window is closed as its
-# close box would close it and the program must exit with status 0; then the
-# package is purged and every path it had installed must be gone, except
-# directories that other installed packages still own.
+# the command-line converter converts and the calculator answers --version
+# without a display, the program starts through the Exec line of its installed
+# menu entry on a private X server until its window is mapped, the window is
+# closed as its close box would close it and the program must exit with
+# status 0; then the package is purged and every path it had installed must be
+# gone, except directories that other installed packages still own.
 #
 # Installing needs root: anyone else gets exit status 77, which the test
 # registers as "skipped". So does a machine where ohmvist is already
@@ -81,6 +82,17 @@ system_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 program=$(PATH=$system_path command -v "${argv[0]}" || true)
 [ "$program" = /usr/bin/ohmvist ] ||
   fail "Exec=$exec_line starts '${program:-nothing}', not the installed /usr/bin/ohmvist"
+
+echo "== the command line, without a display"
+converted=$(env -i PATH="$system_path" LANG=C.UTF-8 ohmvist-convert -s . -r -c 53M -- -20) ||
+  fail "the installed ohmvist-convert failed"
+[ "$converted" = 48.4800 ] || fail "ohmvist-convert gave '$converted' for 53M at -20 degC, expected 48.4800"
+version=$(env -i PATH="$system_path" LANG=C.UTF-8 ohmvist --version) || fail "ohmvist --version failed"
+case "$version" in "ohmvist (Ohmvist) "*) ;; *) fail "ohmvist --version printed '$version'" ;; esac
+for page in ohmvist ohmvist-convert; do
+  [ -f "/usr/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
+done
+echo "ohmvist-convert converts, ohmvist answers --version"
 
 echo "== start '$exec_line' on a private X server"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" 2>"$work/xvfb.log" &

@@ -1,0 +1,78 @@
+#include "convert/converter.h"
+
+#include <charconv>
+#include <utility>
+
+namespace ohmvist {
+namespace {
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+void AppendOneLine(std::string& out, std::string_view message) {
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+      out += "; ";
+    } else {
+      out += c;
+    }
+  }
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view message) {
+  std::string line;
+  AppendOneLine(line, message);
+  return line;
+}
+
+Converter::Converter(Settings settings, OutputBuffer& out, OutputBuffer& errors)
+    : settings_(std::move(settings)),
+      out_(out),
+      errors_(errors),
+      notify_([this](std::string_view message) { Notify(message); }) {}
+
+void Converter::Notify(std::string_view message) {
+  valueFailed_ = true;
+  allConverted_ = false;
+  char number[24];
+  const auto [end, ec] = std::to_chars(number, number + sizeof number, position_);
+  messageLine_.assign(kConverterName).append(": ").append(number, end).append(": ");
+  AppendOneLine(messageLine_, message);
+  errors_.Append(messageLine_);
+  errors_.EndLine();
+}
+
+void Converter::Convert(std::string_view value, std::uint64_t position) {
+  if (value.ends_with('\r')) value.remove_suffix(1);
+  if (!IsBlank(value)) {
+    position_ = position;
+    valueFailed_ = false;
+    const std::optional<std::string> result =
+        Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
+    if (result && !valueFailed_) out_.Append(*result);
+  }
+  out_.EndLine();
+}
+
+void Converter::ReportUnreadable(std::uint64_t position) {
+  position_ = position;
+  Notify(kInputMessage);
+  out_.EndLine();
+}
+
+void Converter::ConvertLines(LineReader& lines) {
+  std::uint64_t position = 0;
+  while (const std::optional<LineReader::Line> line = lines.Next()) {
+    ++position;
+    if (line->tooLong) {
+      ReportUnreadable(position);
+    } else {
+      Convert(line->text, position);
+    }
+  }
+}
+
+}  // namespace ohmvist

@@ -1,0 +1,76 @@
+// The converter's work on each value: one Calculate press per value, the
+// result or an empty line on standard output, the messages on standard error.
+//
+// How a value travels: main() reads the options (convert/options.h) and hands
+// the values from the command line, or the lines of standard input as a
+// LineReader gives them, to Converter::Convert one by one. Convert drops a
+// trailing carriage return, writes an empty line for a blank value, and
+// otherwise calls Calculate (ui/calculate.h) with a message callback that
+// writes each message as one line "ohmvist-convert: N: text" to the error
+// output. A value that brought any message gets an empty output line, never
+// the "0.0000" the window would show after a range message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/line_reader.h"
+#include "convert/output_buffer.h"
+#include "core/conversions.h"
+#include "ui/calculate.h"
+
+namespace ohmvist {
+
+inline constexpr const char* kConverterName = "ohmvist-convert";
+
+// Lines longer than this many bytes (a carriage return included) are not
+// read: they get the input message, and memory stays bounded.
+inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
+
+struct Settings {
+  std::string calibration = "Pt100";
+  Direction direction = Direction::kToTemperature;
+  char32_t decimalSeparator = U'.';
+};
+
+// `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
+std::string OneLine(std::string_view message);
+
+class Converter {
+ public:
+  // Results go to `out`, one line per value; messages to `errors`.
+  // BuildTemperatureGrids must have run.
+  Converter(Settings settings, OutputBuffer& out, OutputBuffer& errors);
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts `value`, the `position`-th line or value (counted from 1, named
+  // in its messages). A trailing '\r' is dropped; an empty value, or one of
+  // blanks (spaces and tabs) only, gives an empty line and no message.
+  void Convert(std::string_view value, std::uint64_t position);
+
+  // A value that could not be read (a line over kMaxLineLength): an empty
+  // line and the input message.
+  void ReportUnreadable(std::uint64_t position);
+
+  // Converts every line `lines` gives, numbering them from 1.
+  void ConvertLines(LineReader& lines);
+
+  // False once any value has not converted.
+  bool allConverted() const { return allConverted_; }
+
+ private:
+  void Notify(std::string_view message);
+
+  Settings settings_;
+  OutputBuffer& out_;
+  OutputBuffer& errors_;
+  NotifyUserFn notify_;
+  std::uint64_t position_ = 0;
+  bool valueFailed_ = false;
+  bool allConverted_ = true;
+  std::string messageLine_;  // reused, so that messages allocate nothing once warm
+};
+
+}  // namespace ohmvist

@@ -1,0 +1,54 @@
+#include "convert/line_reader.h"
+
+#include <cstring>
+#include <utility>
+
+namespace ohmvist {
+
+LineReader::LineReader(ReadFn read, std::size_t maxLength, std::size_t blockSize)
+    : read_(std::move(read)), maxLength_(maxLength), buffer_(maxLength + blockSize) {}
+
+std::optional<LineReader::Line> LineReader::Next() {
+  for (;;) {
+    const char* data = buffer_.data();
+    const void* newline = std::memchr(data + begin_ + scanned_, '\n', end_ - begin_ - scanned_);
+    if (newline != nullptr) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
+      const std::string_view text(data + begin_, at - begin_);
+      const bool tooLong = skipping_ || text.size() > maxLength_;
+      begin_ = at + 1;
+      scanned_ = 0;
+      skipping_ = false;
+      return tooLong ? Line{{}, true} : Line{text, false};
+    }
+    scanned_ = end_ - begin_;
+    if (skipping_ || scanned_ > maxLength_) {
+      // The line so far is already too long: forget its bytes, keep counting it as one line.
+      skipping_ = true;
+      begin_ = end_ = scanned_ = 0;
+    }
+    if (atEnd_) {
+      if (skipping_) {
+        skipping_ = false;
+        return Line{{}, true};
+      }
+      if (begin_ == end_) return std::nullopt;
+      const std::string_view text(data + begin_, end_ - begin_);
+      begin_ = end_;
+      scanned_ = 0;
+      return Line{text, false};
+    }
+    // Move the start of the line to the front and read more after it. The
+    // part kept is at most maxLength_ bytes, so at least blockSize are free.
+    if (begin_ > 0) {
+      std::memmove(buffer_.data(), data + begin_, end_ - begin_);
+      end_ -= begin_;
+      begin_ = 0;
+    }
+    const std::size_t got = read_(buffer_.data() + end_, buffer_.size() - end_);
+    if (got == 0) atEnd_ = true;
+    end_ += got;
+  }
+}
+
+}  // namespace ohmvist

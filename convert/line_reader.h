@@ -1,0 +1,43 @@
+// Lines of a byte stream, read in large blocks and in constant memory.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace ohmvist {
+
+class LineReader {
+ public:
+  // Fills `buffer` with at most `capacity` (> 0) bytes and returns how many it
+  // wrote; 0 means the end of the input. Reports a read error by throwing.
+  using ReadFn = std::function<std::size_t(char* buffer, std::size_t capacity)>;
+
+  struct Line {
+    std::string_view text;  // the bytes before the '\n', any bytes at all
+    bool tooLong = false;   // more than maxLength bytes: `text` is empty, the bytes were skipped
+  };
+
+  // Holds at most `maxLength` + `blockSize` bytes however long the input or
+  // its lines are, and asks `read` for up to that much at a time.
+  LineReader(ReadFn read, std::size_t maxLength, std::size_t blockSize);
+
+  // The next line, or nullopt after the last one. A last line without a '\n'
+  // is a line too; an input that ends with '\n' has no empty line after it.
+  // The text stays valid until the next call.
+  std::optional<Line> Next();
+
+ private:
+  ReadFn read_;
+  std::size_t maxLength_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;    // the unread bytes are buffer_[begin_, end_)
+  std::size_t end_ = 0;
+  std::size_t scanned_ = 0;  // bytes from begin_ known to hold no '\n'
+  bool skipping_ = false;    // inside a line that has turned out too long
+  bool atEnd_ = false;
+};
+
+}  // namespace ohmvist

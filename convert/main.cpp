@@ -1,0 +1,89 @@
+// ohmvist-convert: the calculator's conversions for scripts and whole files.
+// Reads the command line and the locale, then converts the values given as
+// arguments or the lines of standard input (convert/converter.h).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/converter.h"
+#include "convert/line_reader.h"
+#include "convert/options.h"
+#include "convert/output_buffer.h"
+#include "convert/system.h"
+#include "core/calibration_tables.h"
+#include "ui/command_line.h"
+
+namespace {
+
+using namespace ohmvist;
+
+constexpr int kUsageStatus = 2;
+constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+constexpr std::size_t kOutputBuffer = std::size_t{1} << 17;
+
+// Writes a whole text to `fd`; false when that fails.
+bool Print(int fd, std::string_view text) {
+  try {
+    WriterOf(fd, "")(text);
+    return true;
+  } catch (const IoError&) {
+    return false;
+  }
+}
+
+void Complain(std::string_view message) {
+  Print(STDERR_FILENO, std::string(kConverterName) + ": " + std::string(message) + "\n");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const CommandLine commandLine = ParseCommandLine(args, LocaleDecimalSeparator(getEnv));
+
+  switch (commandLine.action) {
+    case CommandLine::Action::kUsageError:
+      Print(STDERR_FILENO, UsageErrorText(kConverterName, commandLine.error));
+      return kUsageStatus;
+    case CommandLine::Action::kHelp:
+    case CommandLine::Action::kVersion: {
+      const std::string text = commandLine.action == CommandLine::Action::kHelp
+                                   ? HelpText(MessagesInRussian(getEnv))
+                                   : VersionText(kConverterName, OHMVIST_VERSION);
+      if (Print(STDOUT_FILENO, text)) return 0;
+      Complain("write error");
+      return kUsageStatus;
+    }
+    case CommandLine::Action::kConvert:
+      break;
+  }
+
+  BuildTemperatureGrids();
+  // A person typing at a terminal sees each result at once; a pipe or a file
+  // gets the results in large blocks.
+  OutputBuffer out(WriterOf(STDOUT_FILENO, "write error"), kOutputBuffer, isatty(STDOUT_FILENO) == 1);
+  // Messages are written one whole line at a time, and a failure to write
+  // them cannot be reported anywhere.
+  OutputBuffer errors(
+      [](std::string_view bytes) { Print(STDERR_FILENO, bytes); }, 4096, true);
+  Converter converter(commandLine.settings, out, errors);
+  try {
+    if (!commandLine.values.empty()) {
+      std::uint64_t position = 0;
+      for (const std::string& value : commandLine.values) converter.Convert(value, ++position);
+    } else {
+      LineReader lines(ReaderOf(STDIN_FILENO, "standard input"), kMaxLineLength, kReadBlock);
+      converter.ConvertLines(lines);
+    }
+    out.Flush();
+  } catch (const IoError& error) {
+    Complain(error.what());
+    return kUsageStatus;
+  }
+  return converter.allConverted() ? 0 : 1;
+}

@@ -1,0 +1,310 @@
+#include "convert/options.h"
+
+#include <array>
+#include <optional>
+
+#include "core/calibration_tables.h"
+#include "ui/number_text.h"
+
+namespace ohmvist {
+namespace {
+
+struct LongOption {
+  std::string_view name;
+  char key;  // the short option it stands for; 'h' and 'v' for --help and --version
+  bool takesArgument;
+};
+
+constexpr std::array<LongOption, 6> kLongOptions{{
+    {"calibration", 'c', true},
+    {"to-temperature", 't', false},
+    {"to-resistance", 'r', false},
+    {"decimal-separator", 's', true},
+    {"help", 'h', false},
+    {"version", 'v', false},
+}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the UTF-8 sequence that starts with `lead`, or 1 for a byte
+// that cannot start one.
+std::size_t SequenceLength(char lead) {
+  const auto b = static_cast<unsigned char>(lead);
+  if (b >= 0xF0 && b <= 0xF4) return 4;
+  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
+  if (b >= 0xC2) return 2;
+  return 1;
+}
+
+// The one Unicode character `text` encodes in UTF-8, or nullopt when it is
+// empty, longer, or not well-formed UTF-8.
+std::optional<char32_t> OneCharacter(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const std::size_t length = SequenceLength(text[0]);
+  if (text.size() != length) return std::nullopt;
+  if (length == 1) {
+    if (static_cast<unsigned char>(text[0]) >= 0x80) return std::nullopt;
+    return static_cast<char32_t>(text[0]);
+  }
+  char32_t c = static_cast<unsigned char>(text[0]) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) != 0x80) return std::nullopt;
+    c = c << 6 | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and code points beyond U+10FFFF.
+  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  return c;
+}
+
+// `text` for quoting in a one-line message: control characters become '?'.
+std::string Printable(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return out;
+}
+
+std::string CalibrationList() {
+  std::string list;
+  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
+    if (i > 0) list += i + 1 == Calibrations.size() ? " and " : ", ";
+    list += Calibrations[i].name;
+  }
+  return list;
+}
+
+// One reading of the words. The converter reads them twice: first leniently,
+// only to learn the decimal separator the words end up choosing, then
+// strictly with that separator, which decides whether a word such as "-,5"
+// is a value.
+class Reader {
+ public:
+  Reader(std::span<const std::string_view> args, char32_t separator, bool lenient)
+      : args_(args), lenient_(lenient), separatorBytes_(lenient ? std::string() : EncodeUtf8(separator)) {
+    result_.settings.decimalSeparator = separator;
+  }
+
+  CommandLine Read() {
+    bool optionsEnd = false;
+    for (next_ = 0; next_ < args_.size() && !done_;) {
+      const std::string_view word = args_[next_++];
+      if (optionsEnd || !IsOptionWord(word)) {
+        result_.values.emplace_back(word);
+      } else if (word == "--") {
+        optionsEnd = true;
+      } else if (word.starts_with("--")) {
+        ReadLongOption(word.substr(2));
+      } else {
+        ReadShortOptions(word.substr(1));
+      }
+    }
+    if (!done_) Check();
+    return std::move(result_);
+  }
+
+  char32_t separator() const { return result_.settings.decimalSeparator; }
+
+ private:
+  // "-" followed by something, unless that is a digit or the separator.
+  bool IsOptionWord(std::string_view word) const {
+    if (word.size() < 2 || word[0] != '-') return false;
+    if (IsDigit(word[1])) return false;
+    return separatorBytes_.empty() || !word.substr(1).starts_with(separatorBytes_);
+  }
+
+  void Fail(std::string message) {
+    if (lenient_) return;
+    result_.action = CommandLine::Action::kUsageError;
+    result_.error = std::move(message);
+    done_ = true;
+  }
+
+  std::optional<std::string_view> NextWord() {
+    if (next_ == args_.size()) return std::nullopt;
+    return args_[next_++];
+  }
+
+  void ReadLongOption(std::string_view text) {
+    const std::size_t equals = text.find('=');
+    const std::string_view name = text.substr(0, equals);
+    const LongOption* found = nullptr;
+    std::string candidates;
+    int matches = 0;
+    for (const LongOption& option : kLongOptions) {
+      if (option.name == name) {
+        found = &option;
+        matches = 1;
+        break;
+      }
+      if (option.name.starts_with(name)) {
+        found = &option;
+        ++matches;
+        candidates.append(" '--").append(option.name).append("'");
+      }
+    }
+    if (matches == 0) return Fail("unrecognized option '--" + Printable(name) + "'");
+    if (matches > 1) {
+      return Fail("option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates);
+    }
+    const std::string spelled = "--" + std::string(found->name);
+    std::optional<std::string_view> argument;
+    if (equals != std::string_view::npos) {
+      if (!found->takesArgument) return Fail("option '" + spelled + "' doesn't allow an argument");
+      argument = text.substr(equals + 1);
+    } else if (found->takesArgument) {
+      argument = NextWord();
+      if (!argument) return Fail("option '" + spelled + "' requires an argument");
+    }
+    Apply(found->key, argument.value_or(std::string_view()));
+  }
+
+  void ReadShortOptions(std::string_view letters) {
+    for (std::size_t i = 0; i < letters.size() && !done_; ++i) {
+      const char key = letters[i];
+      if (key == 't' || key == 'r') {
+        Apply(key, {});
+      } else if (key == 'c' || key == 's') {
+        std::optional<std::string_view> argument = letters.substr(i + 1);
+        if (argument->empty()) argument = NextWord();
+        if (!argument) return Fail(std::string("option requires an argument -- '") + key + "'");
+        return Apply(key, *argument);
+      } else {
+        // The whole character, so that a message never ends inside one.
+        return Fail("invalid option -- '" + Printable(letters.substr(i, SequenceLength(key))) + "'");
+      }
+    }
+  }
+
+  void Apply(char key, std::string_view argument) {
+    switch (key) {
+      case 'c':
+        result_.settings.calibration = argument;
+        break;
+      case 't':
+        toTemperature_ = true;
+        result_.settings.direction = Direction::kToTemperature;
+        break;
+      case 'r':
+        toResistance_ = true;
+        result_.settings.direction = Direction::kToResistance;
+        break;
+      case 's':
+        if (const std::optional<char32_t> c = OneCharacter(argument)) {
+          result_.settings.decimalSeparator = *c;
+        } else {
+          Fail("invalid decimal separator '" + Printable(argument) + "': give one character");
+        }
+        break;
+      case 'h':
+        if (!lenient_) Finish(CommandLine::Action::kHelp);
+        break;
+      case 'v':
+        if (!lenient_) Finish(CommandLine::Action::kVersion);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void Finish(CommandLine::Action action) {
+    result_.action = action;
+    done_ = true;
+  }
+
+  void Check() {
+    if (toTemperature_ && toResistance_) {
+      return Fail("options -t (--to-temperature) and -r (--to-resistance) exclude each other");
+    }
+    if (FindCalibration(result_.settings.calibration) == nullptr) {
+      Fail("unknown calibration '" + Printable(result_.settings.calibration) + "'; the calibrations are " +
+           CalibrationList());
+    }
+  }
+
+  std::span<const std::string_view> args_;
+  bool lenient_;
+  std::string separatorBytes_;
+  CommandLine result_;
+  std::size_t next_ = 0;
+  bool done_ = false;
+  bool toTemperature_ = false;
+  bool toResistance_ = false;
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator) {
+  Reader first(args, localeSeparator, true);
+  first.Read();
+  return Reader(args, first.separator(), false).Read();
+}
+
+std::string HelpText(bool russian) {
+  if (russian) {
+    return "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"
+           "Пересчитывает показания термометров сопротивления по градуировочным\n"
+           "таблицам Ohmvist: сопротивление в омах в температуру в градусах Цельсия\n"
+           "или температуру в сопротивление. Пересчитывается каждое ЗНАЧЕНИЕ; если их\n"
+           "нет, значения читаются со стандартного ввода, по одному в строке.\n"
+           "Результаты выводятся на стандартный вывод с четырьмя знаками после\n"
+           "запятой, по строке на значение.\n"
+           "\n"
+           "  -c, --calibration=ИМЯ         градуировка датчика: Pt100 (по умолчанию),\n"
+           "                                  50П, 100П, 50M, 100M или 53M\n"
+           "  -t, --to-temperature          на входе сопротивление, на выходе температура\n"
+           "                                  (по умолчанию)\n"
+           "  -r, --to-resistance           на входе температура, на выходе сопротивление\n"
+           "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n"
+           "                                  (по умолчанию разделитель локали, LC_NUMERIC)\n"
+           "      --help     показать эту справку и выйти\n"
+           "      --version  показать сведения о версии и выйти\n"
+           "\n"
+           "Слово, которое начинается с «-» и цифры или разделителя, — это значение,\n"
+           "а не параметр (-r -50); «--» завершает параметры. Для значения, которое\n"
+           "нельзя пересчитать, на стандартный вывод выводится пустая строка, а в\n"
+           "стандартный поток ошибок — сообщение с номером строки (или номером\n"
+           "ЗНАЧЕНИЯ). Пустая строка даёт пустую строку без сообщения.\n"
+           "\n"
+           "Код возврата: 0, если пересчитаны все значения; 1, если хотя бы одно\n"
+           "не пересчитано; 2 при ошибке в параметрах и при ошибке чтения или записи.\n"
+           "\n"
+           "Примеры:\n"
+           "  ohmvist-convert 100                  температура Pt100 при 100 Ом\n"
+           "  ohmvist-convert -r -c 53M -20        сопротивление 53M при -20 °С\n"
+           "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n";
+  }
+  return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
+         "Convert resistance-thermometer readings with Ohmvist's calibration tables:\n"
+         "resistances in ohms to temperatures in degrees Celsius, or temperatures to\n"
+         "resistances. Each VALUE is converted; with none, standard input is read,\n"
+         "one value per line. Results go to standard output with four decimals, one\n"
+         "line per value.\n"
+         "\n"
+         "  -c, --calibration=NAME        the sensor's calibration: Pt100 (the default),\n"
+         "                                  50П, 100П, 50M, 100M or 53M\n"
+         "  -t, --to-temperature          resistance in, temperature out (the default)\n"
+         "  -r, --to-resistance           temperature in, resistance out\n"
+         "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n"
+         "                                  (default: the locale's, from LC_NUMERIC)\n"
+         "      --help     display this help and exit\n"
+         "      --version  output version information and exit\n"
+         "\n"
+         "A word that starts with '-' and a digit or the separator is a value, not an\n"
+         "option (-r -50); '--' ends the options. A value that cannot be converted\n"
+         "gives an empty line on standard output and a message on standard error\n"
+         "with its line number (or its place among the VALUEs). A blank line gives an\n"
+         "empty line and no message.\n"
+         "\n"
+         "Exit status: 0 if every value was converted, 1 if any was not, 2 for a\n"
+         "usage error or when reading or writing fails.\n"
+         "\n"
+         "Examples:\n"
+         "  ohmvist-convert 100                  temperature of a Pt100 at 100 ohms\n"
+         "  ohmvist-convert -r -c 53M -20        resistance of a 53M at -20 °C\n"
+         "  ohmvist-convert -c 50M < readings    convert a file line by line\n";
+}
+
+}  // namespace ohmvist

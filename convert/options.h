@@ -1,0 +1,42 @@
+// The converter's command line.
+//
+//   ohmvist-convert [-c NAME | --calibration=NAME] [-t | --to-temperature]
+//                   [-r | --to-resistance] [-s CHAR | --decimal-separator=CHAR]
+//                   [--help] [--version] [--] [VALUE...]
+//
+// Read the GNU way: short options may be bundled (-rc53M, -rs,) and take their
+// argument joined or as the next word; long options may be shortened to any
+// unambiguous prefix and take theirs after "=" or as the next word; options
+// and values may come in any order; "--" ends the options. A word that starts
+// with "-" followed by a digit or the decimal separator is a value, so
+// negative numbers need no "--". A lone "-" is a value too.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/converter.h"
+
+namespace ohmvist {
+
+struct CommandLine {
+  enum class Action { kConvert, kHelp, kVersion, kUsageError };
+  Action action = Action::kConvert;
+  Settings settings;                // for kConvert
+  std::vector<std::string> values;  // for kConvert, in order; none means standard input
+  std::string error;                // for kUsageError: one line, without the program name
+};
+
+// Reads `args` (the words after the program name, taken as UTF-8).
+// `localeSeparator` is the separator when no -s is given. The first --help or
+// --version wins unless a malformed option comes before it. After the
+// options it refuses both directions at once and an unknown calibration name
+// (its message lists the six names).
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator);
+
+// The --help text, in Russian or in English.
+std::string HelpText(bool russian);
+
+}  // namespace ohmvist

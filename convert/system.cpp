@@ -1,0 +1,58 @@
+#include "convert/system.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <utility>
+
+namespace ohmvist {
+
+char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv) {
+  // The decimal point is text in the character set of the LC_NUMERIC locale,
+  // so that locale supplies the character type that decodes it too.
+  const std::string name = LocaleNameFor("LC_NUMERIC", getEnv);
+  const locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, name.c_str(), locale_t{});
+  if (numeric == locale_t{}) return U'.';
+  char32_t separator = U'.';
+  const char* point = nl_langinfo_l(RADIXCHAR, numeric);
+  const locale_t previous = uselocale(numeric);
+  std::mbstate_t state{};
+  wchar_t first = 0;
+  const std::size_t length = std::mbrtowc(&first, point, std::strlen(point), &state);
+  uselocale(previous);
+  freelocale(numeric);
+  // glibc's wchar_t holds the Unicode code point.
+  if (length != 0 && length != static_cast<std::size_t>(-1) && length != static_cast<std::size_t>(-2)) {
+    separator = static_cast<char32_t>(first);
+  }
+  return separator;
+}
+
+LineReader::ReadFn ReaderOf(int fd, std::string what) {
+  return [fd, what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
+    for (;;) {
+      const ssize_t got = read(fd, buffer, capacity);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw IoError(what + ": " + std::strerror(errno));
+    }
+  };
+}
+
+OutputBuffer::WriteFn WriterOf(int fd, std::string what) {
+  return [fd, what = std::move(what)](std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t put = write(fd, bytes.data(), bytes.size());
+      if (put >= 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+      } else if (errno != EINTR) {
+        throw IoError(what + ": " + std::strerror(errno));
+      }
+    }
+  };
+}
+
+}  // namespace ohmvist

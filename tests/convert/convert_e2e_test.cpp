@@ -1,0 +1,360 @@
+// The built ohmvist-convert, run as a user runs it: arguments, standard input,
+// the locale, hostile files, the exit statuses and every line of standard
+// output and standard error. Then a million seeded random lines, each checked
+// against the window's own Calculate.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/calibration_tables.h"
+#include "tests/tools/run_program.h"
+#include "ui/calculate.h"
+#include "ui/number_text.h"
+
+namespace ohmvist {
+namespace {
+
+using testing::Invocation;
+using testing::Lines;
+using testing::Outcome;
+using testing::RunProgram;
+using Texts = std::vector<std::string>;
+
+const std::string kProgram = OHMVIST_CONVERT;
+const std::string kLocales = "LOCPATH=" OHMVIST_TEST_LOCALES;
+
+const std::string kInput = "Ошибка!; Проверьте правильность ввода.";
+const std::string kPt100Ohms = "Ошибка!; Значение вне диапазона [18.53, 313.65) Ом";
+const std::string kPlatinumCelsius = "Ошибка!; Проверьте соответствие диапазону [-200, 600) °С";
+const std::string kTryHelp = "Try 'ohmvist-convert --help' for more information.";
+const std::string kNames = "Pt100, 50П, 100П, 50M, 100M and 53M";
+
+std::string At(int position, const std::string& message) {
+  return "ohmvist-convert: " + std::to_string(position) + ": " + message;
+}
+
+struct Case {
+  const char* why;
+  Texts args;
+  std::string input;
+  Texts env;
+  int status;
+  std::string out;
+  Texts err;
+};
+
+void Check(const Case& c) {
+  SCOPED_TRACE(c.why);
+  Invocation how;
+  how.args = c.args;
+  how.input = c.input;
+  how.env = c.env;
+  const Outcome got = RunProgram(kProgram, how);
+  EXPECT_EQ(got.status, c.status);
+  EXPECT_EQ(got.out, c.out);
+  EXPECT_EQ(Lines(got.err), c.err);
+}
+
+TEST(ConvertProgram, ArgumentsAndStatuses) {
+  const Case cases[] = {
+      {"one value", {"50"}, "", {}, 0, "-124.9635\n", {}},
+      {"values in order; one out of range gives an empty line",
+       {"119.4", "18", "100"}, "", {}, 1, "50.0000\n\n0.0000\n", {At(2, kPt100Ohms)}},
+      {"a negative value is no option", {"-r", "-50"}, "", {}, 0, "80.2500\n", {}},
+      {"a negative value straight after a calibration", {"-r", "-c", "53M", "-50"}, "", {}, 0, "41.7100\n", {}},
+      {"bundled short options", {"-rc53M", "-50"}, "", {}, 0, "41.7100\n", {}},
+      {"long options, shortened and with =", {"--to-res", "--calibration=100П", "0"}, "", {}, 0, "100.0000\n", {}},
+      {"options after a value still count", {"0", "-r"}, "", {}, 0, "100.0000\n", {}},
+      {"-- ends the options", {"-r", "--", "-t", "0"}, "", {}, 1, "\n100.0000\n", {At(1, kInput)}},
+      {"-s for input and output", {"-s", ",", "-r", "-1,5"}, "", {}, 0, "99,4060\n", {}},
+      {"- and the separator make a value", {"-s", ",", "-,5", "-r"}, "", {}, 0, "99,8020\n", {}},
+      {"even when -s comes after it", {"-,5", "-r", "-s", ","}, "", {}, 0, "99,8020\n", {}},
+      {"a separator of two bytes", {"-s", "\u066B", "50\u066B0", "-50\u066B0"}, "", {}, 1, "-124\u066B9635\n\n",
+       {At(2, kPt100Ohms)}},
+      {"the same number with another separator is no number", {"-s", ",", "50.0"}, "", {}, 1, "\n", {At(1, kInput)}},
+      {"a blank argument is an empty line, no message", {"", " ", "100"}, "", {}, 0, "\n\n0.0000\n", {}},
+      {"values on the command line leave standard input alone", {"100"}, "50\n", {}, 0, "0.0000\n", {}},
+      {"out of range in resistance mode", {"-r", "600"}, "", {}, 1, "\n", {At(1, kPlatinumCelsius)}},
+      {"unknown calibration: refused once, nothing converted", {"-r", "-c", "Pt 100", "50", "60"}, "", {}, 2, "",
+       {"ohmvist-convert: unknown calibration 'Pt 100'; the calibrations are " + kNames, kTryHelp}},
+      {"a Latin P is not the Cyrillic one", {"-c", "50P"}, "50\n", {}, 2, "",
+       {"ohmvist-convert: unknown calibration '50P'; the calibrations are " + kNames, kTryHelp}},
+      {"two directions", {"-t", "-r", "5"}, "", {}, 2, "",
+       {"ohmvist-convert: options -t (--to-temperature) and -r (--to-resistance) exclude each other", kTryHelp}},
+      {"unknown long option", {"--frobnicate"}, "", {}, 2, "",
+       {"ohmvist-convert: unrecognized option '--frobnicate'", kTryHelp}},
+      {"unknown short option", {"-x", "5"}, "", {}, 2, "", {"ohmvist-convert: invalid option -- 'x'", kTryHelp}},
+      {"missing argument", {"-c"}, "", {}, 2, "", {"ohmvist-convert: option requires an argument -- 'c'", kTryHelp}},
+      {"a separator of two characters", {"-s", "ab", "5"}, "", {}, 2, "",
+       {"ohmvist-convert: invalid decimal separator 'ab': give one character", kTryHelp}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ConvertProgram, StandardInput) {
+  const Case cases[] = {
+      {"no input, no output", {}, "", {}, 0, "", {}},
+      {"one line per line: blank lines, a carriage return, failures, a last line without a line feed",
+       {},
+       "50\n\n   \n\t \n100\r\n1,5\n18\n\r\nabc",
+       {},
+       1,
+       "-124.9635\n\n\n\n0.0000\n\n\n\n\n",
+       {At(6, kInput), At(7, kPt100Ohms), At(9, kInput)}},
+      {"only one carriage return is dropped", {}, "100\r\r\n", {}, 1, "\n", {At(1, kInput)}},
+      {"a lone separator reads as 0", {}, ".\n", {}, 1, "\n", {At(1, kPt100Ohms)}},
+      {"every line converted", {"-c", "50M"}, "50\n53.211\n", {}, 0, "0.0000\n15.0000\n", {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST(ConvertProgram, HostileInput) {
+  const std::string huge(3'000'000, '1');
+  Check({"NUL bytes, invalid UTF-8, half a separator, a 3 MB line: each one message, then on as usual",
+         {"-s", "\u066B"},
+         std::string("5\0\n\xff\xfe\n5\xd9\n", 9) + huge + "\n" + std::string(2'000'000, ' ') + "100\n100\n",
+         {},
+         1,
+         "\n\n\n\n\n0\u066B0000\n",
+         {At(1, kInput), At(2, kInput), At(3, kInput), At(4, kInput), At(5, kInput)}});
+}
+
+TEST(ConvertProgram, ReadAndWriteErrors) {
+  Invocation fromFolder;
+  fromFolder.inputPath = "/";
+  Outcome got = RunProgram(kProgram, fromFolder);
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(got.out, "");
+  EXPECT_EQ(Lines(got.err), Texts{"ohmvist-convert: standard input: Is a directory"});
+
+  Invocation toFullDisk;
+  toFullDisk.args = {"100"};
+  toFullDisk.outputPath = "/dev/full";
+  got = RunProgram(kProgram, toFullDisk);
+  EXPECT_EQ(got.status, 2);
+  EXPECT_EQ(Lines(got.err), Texts{"ohmvist-convert: write error: No space left on device"});
+}
+
+TEST(ConvertProgram, HelpAndVersion) {
+  struct Row {
+    Texts args;
+    Texts env;
+    std::string outStart;
+  };
+  const Row rows[] = {
+      {{"--help"}, {}, "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"},
+      {{"--help"}, {"LANG=ru_RU.UTF-8"}, "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"},
+      {{"--help"}, {"LANG=de_DE.UTF-8", "LANGUAGE=ru"}, "Использование:"},
+      {{"--help"}, {"LC_ALL=C", "LANGUAGE=ru"}, "Usage:"},
+      {{"-t", "-r", "-c", "nothing", "--help"}, {}, "Usage:"},
+      {{"--version"}, {}, "ohmvist-convert (Ohmvist) " OHMVIST_VERSION "\nCopyright (C) 2026"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.front() + (row.env.empty() ? "" : " " + row.env.front()));
+    Invocation how;
+    how.args = row.args;
+    how.env = row.env;
+    const Outcome got = RunProgram(kProgram, how);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.out.starts_with(row.outStart)) << got.out;
+    EXPECT_EQ(got.err, "");
+  }
+}
+
+// A person typing at a terminal sees each result as soon as the line is
+// entered, not when the input ends.
+TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const char* argv[] = {kProgram.c_str(), nullptr};
+    const char* envp[] = {"LC_ALL=C", nullptr};
+    execve(kProgram.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  ASSERT_EQ(write(terminal, "50\n", 3), 3);
+  // The terminal echoes the input; the result must follow while the input is still open.
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (seen.find("-124.9635") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 100) == 1) {
+      char buffer[256];
+      const ssize_t got = read(terminal, buffer, sizeof buffer);
+      if (got <= 0) break;
+      seen.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  EXPECT_NE(seen.find("-124.9635"), std::string::npos) << "seen so far: " << seen;
+  ASSERT_EQ(write(terminal, "\x04", 1), 1);  // end of input
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Locales compiled for the tests (LOCPATH), so that the check does not depend
+// on what the machine has generated.
+TEST(ConvertProgram, SeparatorFromTheLocale) {
+  const Case cases[] = {
+      {"a comma from LC_ALL", {"50,0", "50.0"}, "", {kLocales, "LC_ALL=ru_RU.UTF-8"}, 1, "-124,9635\n\n",
+       {At(2, kInput)}},
+      {"LC_NUMERIC before LANG", {"50.0"}, "", {kLocales, "LANG=ru_RU.UTF-8", "LC_NUMERIC=C"}, 0, "-124.9635\n", {}},
+      {"U+066B, two bytes in UTF-8", {}, "50\u066B0\n", {kLocales, "LANG=C", "LC_NUMERIC=ps_AF.UTF-8"}, 0,
+       "-124\u066B9635\n", {}},
+      {"-s wins over the locale", {"-s", ".", "50.0"}, "", {kLocales, "LC_ALL=ru_RU.UTF-8"}, 0, "-124.9635\n", {}},
+      {"a locale that cannot be loaded gives a full stop", {"50.0"}, "", {kLocales, "LC_ALL=xx_YY.UTF-8"}, 0,
+       "-124.9635\n", {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// --- a million random lines against Calculate -----------------------------
+
+struct Configuration {
+  const char* calibration;
+  Direction direction;
+  char32_t separator;
+  double low, high;  // the range of input values the conversion accepts
+};
+
+// One random line, never holding a '\n'.
+std::string RandomLine(std::mt19937_64& rng, const Configuration& setup, const std::string& separator) {
+  auto below = [&rng](std::uint64_t n) { return static_cast<std::size_t>(rng() % n); };
+  const std::size_t kind = below(100);
+  if (kind < 60) {
+    // A number in or around the range, in one of the forms a person or a logger writes.
+    const double span = setup.high - setup.low;
+    const double value = setup.low - 0.05 * span + std::uniform_real_distribution<double>(0, 1.1 * span)(rng);
+    char text[64];
+    const int decimals = static_cast<int>(below(8));
+    if (below(10) == 0) {
+      std::snprintf(text, sizeof text, below(2) ? "%.*e" : "%.*E", decimals, value);
+    } else {
+      std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    }
+    std::string line = text;
+    if (const std::size_t point = line.find('.'); point != std::string::npos) line.replace(point, 1, separator);
+    if (below(20) == 0 && line[0] != '-') line.insert(0, "+");
+    if (below(10) == 0) line.insert(0, std::string(below(4), ' '));
+    if (below(10) == 0) line.append(std::string(below(4), ' '));
+    if (below(20) == 0) line += '\r';
+    return line;
+  }
+  if (kind < 68) {
+    const char* blanks[] = {"", " ", "\t", " \t ", "\r", "  \r"};
+    return blanks[below(6)];
+  }
+  if (kind < 80) {
+    // Characters of numbers, in any order.
+    const std::string alphabet = "0123456789+-eE., \t";
+    std::string line;
+    for (std::size_t n = 1 + below(12); n > 0; --n) line += alphabet[below(alphabet.size())];
+    if (below(3) == 0) line.insert(below(line.size() + 1), separator);
+    return line;
+  }
+  if (kind < 90) {
+    // Any bytes but the line feed.
+    std::string line;
+    for (std::size_t n = 1 + below(20); n > 0; --n) {
+      char c = static_cast<char>(below(256));
+      line += c == '\n' ? '\0' : c;
+    }
+    return line;
+  }
+  const std::string edges[] = {"1E39", "-1e39", "1E-50", "-0", "0", "1e500", "1e499", "5E", "e5", "+", "-",
+                               separator, "-" + separator, "99999999999999999999999999999999999999999"};
+  return edges[below(std::size(edges))];
+}
+
+TEST(ConvertProgram, MillionRandomLinesMatchCalculate) {
+  BuildTemperatureGrids();
+  const Configuration configurations[] = {
+      {"Pt100", Direction::kToTemperature, U'.', 18.53, 313.65},
+      {"53M", Direction::kToResistance, U',', -50, 180},
+      {"100\u041F", Direction::kToTemperature, U'\u066B', 17.308, 316.96},
+      {"50M", Direction::kToResistance, U'.', -50, 180},
+  };
+  constexpr std::size_t kLinesEach = 250'000;
+  std::mt19937_64 rng(20261212);
+  for (const Configuration& setup : configurations) {
+    const std::string separator = EncodeUtf8(setup.separator);
+    SCOPED_TRACE(std::string(setup.calibration) + " with separator " + separator);
+    std::vector<std::string> lines;
+    std::string input;
+    for (std::size_t i = 0; i < kLinesEach; ++i) {
+      lines.push_back(RandomLine(rng, setup, separator));
+      input += lines.back() + "\n";
+    }
+
+    // What the window's own Calculate makes of each line.
+    std::string expectedOut;
+    Texts expectedErr;
+    bool allConverted = true;
+    std::size_t converted = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::string_view line = lines[i];
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      if (line.find_first_not_of(" \t") != std::string_view::npos) {
+        Texts shown;
+        const std::optional<std::string> result =
+            Calculate(line, setup.calibration, setup.direction, setup.separator,
+                      [&shown](std::string_view m) { shown.emplace_back(m); });
+        if (shown.empty() && result) {
+          expectedOut += *result;
+          ++converted;
+        } else {
+          allConverted = false;
+          for (std::string message : shown) {
+            for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "; ");
+            for (std::size_t at; (at = message.find('\n')) != std::string::npos;) message.replace(at, 1, "; ");
+            expectedErr.push_back(At(static_cast<int>(i + 1), message));
+          }
+        }
+      }
+      expectedOut += '\n';
+    }
+
+    EXPECT_GT(converted, kLinesEach / 3) << "the random lines should mostly be numbers in range";
+
+    Invocation how;
+    how.args = {"-c", setup.calibration, setup.direction == Direction::kToTemperature ? "-t" : "-r", "-s",
+                separator};
+    how.input = std::move(input);
+    const Outcome got = RunProgram(kProgram, how);
+    EXPECT_EQ(got.status, allConverted ? 0 : 1);
+    const Texts gotLines = Lines(got.out);
+    const Texts expectedLines = Lines(expectedOut);
+    ASSERT_EQ(gotLines.size(), lines.size());
+    int reported = 0;
+    for (std::size_t i = 0; i < lines.size() && reported < 10; ++i) {
+      if (gotLines[i] != expectedLines[i]) {
+        ADD_FAILURE() << "line " << i + 1 << " " << ::testing::PrintToString(lines[i]) << ": wrote "
+                      << ::testing::PrintToString(gotLines[i]) << ", Calculate gives "
+                      << ::testing::PrintToString(expectedLines[i]);
+        ++reported;
+      }
+    }
+    const Texts gotErr = Lines(got.err);
+    EXPECT_EQ(gotErr.size(), expectedErr.size());
+    for (std::size_t i = 0; i < std::min(gotErr.size(), expectedErr.size()) && reported < 10; ++i) {
+      if (gotErr[i] != expectedErr[i]) {
+        ADD_FAILURE() << "standard error line " << i + 1 << ": " << gotErr[i] << "\nexpected: " << expectedErr[i];
+        ++reported;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ohmvist

@@ -1,0 +1,214 @@
+// The converter's parts in process: the line reader, the output buffer, the
+// command line and the one-line messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "convert/converter.h"
+#include "convert/line_reader.h"
+#include "convert/options.h"
+#include "convert/output_buffer.h"
+#include "core/calibration_tables.h"
+
+namespace ohmvist {
+namespace {
+
+constexpr const char* kTooLong = "<too long>";
+
+// Feeds `input` to a LineReader at most `chunk` bytes per read; returns its
+// lines, kTooLong for a line it skipped.
+std::vector<std::string> ReadLines(std::string_view input, std::size_t maxLength, std::size_t blockSize,
+                                   std::size_t chunk) {
+  std::size_t at = 0;
+  LineReader reader(
+      [&](char* buffer, std::size_t capacity) {
+        const std::size_t n = std::min({capacity, chunk, input.size() - at});
+        std::copy_n(input.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      maxLength, blockSize);
+  std::vector<std::string> lines;
+  while (const auto line = reader.Next()) lines.push_back(line->tooLong ? kTooLong : std::string(line->text));
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(LineReader, SplitsAtLineFeedsWhateverTheReadSizes) {
+  struct Row {
+    std::string input;
+    std::size_t maxLength;
+    Lines lines;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"", 8, {}, "no input, no line"},
+      {"\n", 8, {""}, "one empty line"},
+      {"50\n", 8, {"50"}, "the final line feed ends the last line"},
+      {"50", 8, {"50"}, "a last line without a line feed still counts"},
+      {"1\n\n2\r\n", 8, {"1", "", "2\r"}, "empty lines kept, carriage returns left to the caller"},
+      {std::string("a\0b\n\xff\n", 6), 8, {std::string("a\0b", 3), "\xff"}, "any bytes pass"},
+      {"12345678\n1\n", 8, {"12345678", "1"}, "a line of exactly the limit is read"},
+      {"123456789\n1\n", 8, {kTooLong, "1"}, "one byte more is skipped"},
+      {"1\n12345678901234567890123\n2", 8, {"1", kTooLong, "2"}, "a line of several blocks is skipped whole"},
+      {"1\n123456789", 8, {"1", kTooLong}, "a too long last line without a line feed"},
+  };
+  for (const Row& row : rows) {
+    for (std::size_t blockSize : {1u, 3u, 64u}) {
+      for (std::size_t chunk : {1u, 2u, 5u, 1000u}) {
+        SCOPED_TRACE(std::string(row.why) + ", block " + std::to_string(blockSize) + ", reads of " +
+                     std::to_string(chunk));
+        EXPECT_EQ(ReadLines(row.input, row.maxLength, blockSize, chunk), row.lines);
+      }
+    }
+  }
+}
+
+// A line of 5 MB (never held anywhere) costs no more than the reader's fixed
+// buffer: every read asks for at most maxLength + blockSize bytes.
+TEST(LineReader, AHugeLineIsSkippedInBoundedMemory) {
+  constexpr std::size_t kHuge = 5'000'000;
+  const std::string tail = "\n42\n";
+  std::size_t produced = 0;
+  std::size_t largestRequest = 0;
+  LineReader reader(
+      [&](char* buffer, std::size_t capacity) {
+        largestRequest = std::max(largestRequest, capacity);
+        std::size_t n = 0;
+        for (; n < capacity && produced < kHuge + tail.size(); ++n, ++produced) {
+          buffer[n] = produced < kHuge ? '7' : tail[produced - kHuge];
+        }
+        return n;
+      },
+      1024, 4096);
+  const auto first = reader.Next();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(first->tooLong);
+  const auto second = reader.Next();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(second->text, "42");
+  EXPECT_FALSE(reader.Next().has_value());
+  EXPECT_LE(largestRequest, 1024u + 4096u);
+}
+
+TEST(OutputBuffer, WritesWhenFullOnFlushAndPerLineOnlyWhenAsked) {
+  std::vector<std::string> writes;
+  auto record = [&](std::string_view bytes) { writes.emplace_back(bytes); };
+  {
+    OutputBuffer block(record, 8, false);
+    block.Append("12345");
+    block.EndLine();
+    EXPECT_EQ(writes, Lines{});
+    block.Append("abc");  // does not fit after the 6 bytes held
+    EXPECT_EQ(writes, Lines{"12345\n"});
+    block.Append("0123456789");  // larger than the buffer: written through
+    EXPECT_EQ(writes, (Lines{"12345\n", "abc", "0123456789"}));
+    block.Flush();
+    block.Flush();
+    EXPECT_EQ(writes.size(), 3u);
+  }
+  writes.clear();
+  OutputBuffer terminal(record, 64, true);
+  terminal.Append("1");
+  terminal.EndLine();
+  terminal.EndLine();
+  EXPECT_EQ(writes, (Lines{"1\n", "\n"}));
+}
+
+TEST(OneLine, LineBreaksBecomeSemicolons) {
+  EXPECT_EQ(OneLine("Ошибка!\r\nЗначение"), "Ошибка!; Значение");
+  EXPECT_EQ(OneLine("Ошибка!\nПроверьте"), "Ошибка!; Проверьте");
+  EXPECT_EQ(OneLine("a\rb\n\nc"), "a; b; ; c");
+  EXPECT_EQ(OneLine("no break"), "no break");
+}
+
+// Converts `values` as lines in process; returns standard output and error.
+std::pair<std::string, std::string> ConvertInProcess(const Settings& settings, const Lines& values) {
+  BuildTemperatureGrids();
+  std::string out, err;
+  OutputBuffer outBuffer([&](std::string_view b) { out += b; }, 16, false);
+  OutputBuffer errBuffer([&](std::string_view b) { err += b; }, 16, true);
+  Converter converter(settings, outBuffer, errBuffer);
+  std::uint64_t position = 0;
+  for (const std::string& v : values) converter.Convert(v, ++position);
+  converter.ReportUnreadable(++position);
+  outBuffer.Flush();
+  EXPECT_FALSE(converter.allConverted());
+  return {out, err};
+}
+
+TEST(Converter, AResultAfterAMessageIsNeverWritten) {
+  const auto [out, err] = ConvertInProcess(Settings{}, {"100\r", " \t", "10", "1E39"});
+  EXPECT_EQ(out, "0.0000\n\n\n\n\n");
+  EXPECT_EQ(err,
+            "ohmvist-convert: 3: Ошибка!; Значение вне диапазона [18.53, 313.65) Ом\n"
+            "ohmvist-convert: 4: Ошибка!; Проверьте правильность ввода.\n"
+            "ohmvist-convert: 5: Ошибка!; Проверьте правильность ввода.\n");
+}
+
+TEST(ParseCommandLine, OptionsValuesAndErrors) {
+  using Action = CommandLine::Action;
+  constexpr Direction T = Direction::kToTemperature;
+  constexpr Direction R = Direction::kToResistance;
+  struct Row {
+    std::vector<std::string_view> args;
+    char32_t locale;
+    Action action;
+    std::string calibration;
+    Direction direction;
+    char32_t separator;
+    std::vector<std::string> values;
+    std::string error;
+  };
+  const std::string names = "; the calibrations are Pt100, 50П, 100П, 50M, 100M and 53M";
+  const Row rows[] = {
+      {{}, U'.', Action::kConvert, "Pt100", T, U'.', {}, ""},
+      {{"50"}, U',', Action::kConvert, "Pt100", T, U',', {"50"}, ""},
+      {{"-r", "-50", "-.5", "-"}, U'.', Action::kConvert, "Pt100", R, U'.', {"-50", "-.5", "-"}, ""},
+      {{"-c", "53M", "-1"}, U'.', Action::kConvert, "53M", T, U'.', {"-1"}, ""},
+      {{"-c", "-1"}, U'.', Action::kUsageError, "", T, U'.', {}, "unknown calibration '-1'" + names},
+      {{"-rc53M", "1", "-t", "-r"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "options -t (--to-temperature) and -r (--to-resistance) exclude each other"},
+      {{"-rc53M", "1", "-r"}, U'.', Action::kConvert, "53M", R, U'.', {"1"}, ""},
+      {{"--to-r", "--calibration=50M", "--decimal-separator", "\u066B", "1"}, U'.', Action::kConvert, "50M", R,
+       U'\u066B', {"1"}, ""},
+      {{"-s,", "-,5", "--", "-t", "--help"}, U'.', Action::kConvert, "Pt100", T, U',', {"-,5", "-t", "--help"}, ""},
+      {{"-,5", "-s", ","}, U'.', Action::kConvert, "Pt100", T, U',', {"-,5"}, ""},
+      {{"-,5"}, U'.', Action::kUsageError, "", T, U'.', {}, "invalid option -- ','"},
+      {{"-\u066B5"}, U'.', Action::kUsageError, "", T, U'.', {}, "invalid option -- '\u066B'"},
+      {{"-\u066B5"}, U'\u066B', Action::kConvert, "Pt100", T, U'\u066B', {"-\u066B5"}, ""},
+      {{"--help", "--bogus"}, U'.', Action::kHelp, "", T, U'.', {}, ""},
+      {{"-t", "-r", "--vers"}, U'.', Action::kVersion, "", T, U'.', {}, ""},
+      {{"--bogus", "--help"}, U'.', Action::kUsageError, "", T, U'.', {}, "unrecognized option '--bogus'"},
+      {{"--to", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "option '--to' is ambiguous; possibilities: '--to-temperature' '--to-resistance'"},
+      {{"--help=1"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--help' doesn't allow an argument"},
+      {{"-c"}, U'.', Action::kUsageError, "", T, U'.', {}, "option requires an argument -- 'c'"},
+      {{"--calibration"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--calibration' requires an argument"},
+      {{"-s", "ab"}, U'.', Action::kUsageError, "", T, U'.', {}, "invalid decimal separator 'ab': give one character"},
+      {{"-s", ""}, U'.', Action::kUsageError, "", T, U'.', {}, "invalid decimal separator '': give one character"},
+      {{"-s", "\xC0\xAE"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "invalid decimal separator '\xC0\xAE': give one character"},  // an overlong full stop
+      {{"-c", "Pt\n100"}, U'.', Action::kUsageError, "", T, U'.', {}, "unknown calibration 'Pt?100'" + names},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (std::string_view a : row.args) trace.append(a).append(" ");
+    SCOPED_TRACE(trace);
+    const CommandLine got = ParseCommandLine(row.args, row.locale);
+    EXPECT_EQ(got.action, row.action);
+    EXPECT_EQ(got.error, row.error);
+    if (row.action == Action::kConvert) {
+      EXPECT_EQ(got.settings.calibration, row.calibration);
+      EXPECT_EQ(got.settings.direction, row.direction);
+      EXPECT_EQ(got.settings.decimalSeparator, row.separator);
+      EXPECT_EQ(got.values, row.values);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ohmvist
