@@ -173,13 +173,16 @@ TEST(ConvertProgram, HelpAndVersion) {
 // A person typing at a terminal sees each result as soon as the line is
 // entered, not when the input ends.
 TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
+  std::vector<std::string> command = testing::CommandFor(kProgram);
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const char* envp[] = {"LC_ALL=C", nullptr};
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    const char* argv[] = {kProgram.c_str(), nullptr};
-    const char* envp[] = {"LC_ALL=C", nullptr};
-    execve(kProgram.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(envp));
+    execve(argv.front(), argv.data(), const_cast<char* const*>(envp));
     _exit(127);
   }
   ASSERT_EQ(write(terminal, "50\n", 3), 3);

@@ -51,6 +51,16 @@ class ScratchFolder {
 
 }  // namespace
 
+std::vector<std::string> CommandFor(const std::string& program) {
+#ifdef OHMVIST_TARGET_EMULATOR
+  std::vector<std::string> command{OHMVIST_TARGET_EMULATOR};
+#else
+  std::vector<std::string> command;
+#endif
+  command.push_back(program);
+  return command;
+}
+
 Outcome RunProgram(const std::string& program, const Invocation& how) {
   ScratchFolder scratch;
   const fs::path input = how.inputPath.empty() ? scratch.path() / "in" : fs::path(how.inputPath);
@@ -58,7 +68,7 @@ Outcome RunProgram(const std::string& program, const Invocation& how) {
   const fs::path output = how.outputPath.empty() ? scratch.path() / "out" : fs::path(how.outputPath);
   const fs::path errors = scratch.path() / "err";
 
-  std::vector<std::string> argStore{program};
+  std::vector<std::string> argStore = CommandFor(program);
   argStore.insert(argStore.end(), how.args.begin(), how.args.end());
   std::vector<char*> argv;
   for (std::string& a : argStore) argv.push_back(a.data());
@@ -86,7 +96,7 @@ Outcome RunProgram(const std::string& program, const Invocation& how) {
   posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned = posix_spawn(&pid, argStore.front().c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(spawned));
 

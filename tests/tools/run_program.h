@@ -26,6 +26,12 @@ struct Outcome {
 // variable, so that every program starts in the C locale unless told otherwise.
 Outcome RunProgram(const std::string& program, const Invocation& how);
 
+// The command that starts a program of this build: the program itself, or in
+// a cross build the emulator the tests run under, followed by the program (a
+// program for another machine cannot be executed directly, even by a test that
+// runs in the same emulator). Arguments go after it.
+std::vector<std::string> CommandFor(const std::string& program);
+
 // The lines of `text`, each without its '\n'; a text that does not end with
 // '\n' has its last line counted too.
 std::vector<std::string> Lines(const std::string& text);
