@@ -11,8 +11,8 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "ui/Unit1.h"
-#include "ui/qt_services.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/qt_services.h"
 
 namespace {
 

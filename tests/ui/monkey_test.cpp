@@ -17,7 +17,7 @@
 #include <memory>
 #include <random>
 
-#include "ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 using ohmvist::TForm1;
 

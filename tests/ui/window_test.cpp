@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 using ohmvist::TForm1;
 

@@ -1,14 +1,17 @@
-// The calculator window.
+// The calculator window in Qt.
+//
+// The window's behaviour lives in Form1Logic (ui/form1.h); this class creates
+// the controls of the shared layout, implements the operations the handlers
+// need on them and turns Qt's events into handler calls.
 //
 // How a keypress travels: keys go to the focused control first. Enter is not
 // taken by the edits, the closed calibration box or the radio buttons, so it
 // reaches TForm1::keyPressEvent, which lets QDialog press the default button
 // Button1 when no Shift, Ctrl or Alt is held; Button1's clicked signal runs
-// Button1Click. That handler hands Edit1's text, ComboBox1's text as the
-// calibration name, the direction from RadioButton1 and the decimal separator
-// the window keeps (read from `FormServices::DecimalSeparator` at start and on
-// every QEvent::LocaleChange) to Calculate (ui/calculate.h), which converts
-// with `FormServices::NotifyUser` for its messages; its text goes into Edit2.
+// Button1Click, which reads Edit1, ComboBox1 and RadioButton1 through the view
+// and converts with the decimal separator the logic keeps (read from
+// `FormServices::DecimalSeparator` at start and on every QEvent::LocaleChange);
+// messages go to `FormServices::NotifyUser`, the result into Edit2.
 // Escape stops in keyPressEvent and does nothing; the close box still closes
 // through QDialog::reject. Radio buttons run their handler when they become checked;
 // ComboBox1Click runs on a pick from the list (mouse, Up, Down), not on typing.
@@ -20,7 +23,7 @@
 #include <string_view>
 
 #include "core/conversions.h"
-#include "ui/calculate.h"
+#include "ui/form1.h"
 
 class QComboBox;
 class QLabel;
@@ -33,7 +36,7 @@ namespace ohmvist {
 class RadioMetricsStyle;
 
 // What the window gets from outside. The application binds these to modal
-// message boxes and the system locale (ui/qt_services.h); tests record them.
+// message boxes and the system locale (ui/qt/qt_services.h); tests record them.
 struct FormServices {
   // Shows `text` (UTF-8) and returns once the user has closed the message.
   NotifyUserFn NotifyUser;
@@ -43,15 +46,7 @@ struct FormServices {
   std::function<char32_t()> DecimalSeparator;
 };
 
-// Window texts that change with the direction of the conversion.
-inline constexpr const char* kTemperatureCaption = "Расчёт температуры";
-inline constexpr const char* kResistanceCaption = "Расчёт сопротивления";
-inline constexpr const char* kOhmsLabel = "R, Ом";
-inline constexpr const char* kCelsiusLabel = "T, \u00B0\u0421";       // Cyrillic Es
-inline constexpr const char* kInitialCelsiusLabel = "T, \u00B0C";     // Latin C, as first laid out
-extern const char* const kAboutText;
-
-class TForm1 : public QDialog {
+class TForm1 : public QDialog, private Form1View {
   Q_OBJECT
 
  public:
@@ -82,7 +77,7 @@ class TForm1 : public QDialog {
   // The constructor calls it with the screen's logical density.
   void ApplyLayout(double dotsPerInch);
 
-  char32_t decimalSeparator() const { return decimalSeparator_; }
+  char32_t decimalSeparator() const { return logic_.DecimalSeparator(); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -91,14 +86,26 @@ class TForm1 : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void SwitchMode(const char* caption, const char* inputLabel, const char* outputLabel);
-  void FocusEdit1();
+  // Form1View
+  void SetFormCaption(std::string_view text) override;
+  void SetLabel2Caption(std::string_view text) override;
+  void SetLabel3Caption(std::string_view text) override;
+  std::string Edit1Text() const override;
+  std::string ComboBox1Text() const override;
+  void SetEdit2Text(std::string_view text) override;
+  bool RadioButton1Checked() const override;
+  void FocusEdit1() override;
+  void NotifyUser(std::string_view text) override;
+  void ShowAbout(std::string_view text) override;
+  char32_t ReadDecimalSeparator() override;
+
+  void ModeSwitched();
   void TakeBackActivation();
   void UpdateRadioTabStops();
 
   FormServices services_;
+  Form1Logic logic_{*this};
   RadioMetricsStyle* radioStyle_ = nullptr;
-  char32_t decimalSeparator_ = U'.';
 };
 
 // The family of the window font: "MS Sans Serif" where installed, otherwise

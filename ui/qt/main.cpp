@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 #include "ui/command_line.h"
 #include "ui/icon_pixels.h"
-#include "ui/qt_services.h"
+#include "ui/qt/qt_services.h"
 
 namespace {
 

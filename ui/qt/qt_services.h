@@ -5,14 +5,9 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 namespace ohmvist {
-
-// The application title: the name of its task-bar button and the caption of
-// every message box.
-inline constexpr const char* kApplicationTitle = "Ohmvist";
-inline constexpr const char* kAboutCaption = "Information";
 
 // The first character (code point) of `decimalPoint`, or a full stop when it
 // is empty or does not start with a valid character.

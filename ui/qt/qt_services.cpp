@@ -1,4 +1,4 @@
-#include "ui/qt_services.h"
+#include "ui/qt/qt_services.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -29,16 +29,8 @@ class CentredMessageBox : public QMessageBox {
 }  // namespace
 
 char32_t FirstCharacter(const QString& decimalPoint) {
-  if (decimalPoint.isEmpty()) return U'.';
-  const char16_t first = decimalPoint.at(0).unicode();
-  if (QChar::isHighSurrogate(first)) {
-    if (decimalPoint.size() > 1 && QChar::isLowSurrogate(decimalPoint.at(1).unicode())) {
-      return QChar::surrogateToUcs4(first, decimalPoint.at(1).unicode());
-    }
-    return U'.';
-  }
-  if (QChar::isLowSurrogate(first)) return U'.';
-  return first;
+  return FirstCharacter(std::u16string_view(reinterpret_cast<const char16_t*>(decimalPoint.utf16()),
+                                            static_cast<std::size_t>(decimalPoint.size())));
 }
 
 char32_t SystemDecimalSeparator() { return FirstCharacter(QLocale::system().decimalPoint()); }

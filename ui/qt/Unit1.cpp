@@ -1,4 +1,4 @@
-#include "ui/Unit1.h"
+#include "ui/qt/Unit1.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -14,47 +14,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "core/calibration_tables.h"
-#include "ui/calculate.h"
+#include "ui/form1_layout.h"
 
 namespace ohmvist {
 
-const char* const kAboutText =
-    "Ohmvist 32-bit for Win95/98/NT\n"
-    "               Beta version 1.00\n"
-    "Copyright (C) 2026 the Ohmvist developers. All rights reserved.";
-
 namespace {
 
-constexpr double kDesignDpi = 120.0;
-constexpr int kDesignFontPixels = 13;
-const QColor kNavy(0, 0, 128);
-
-// Where each control stands at the design density: left, top, width, height.
-struct Place {
-  int left, top, width, height;
-};
-constexpr Place kLabel1{8, 8, 157, 16};
-constexpr Place kLabel2{8, 36, 43, 16};
-constexpr Place kLabel3{8, 68, 34, 16};
-constexpr Place kEdit1{64, 32, 97, 24};
-constexpr Place kEdit2{64, 64, 97, 24};
-constexpr Place kComboBox1{184, 8, 113, 24};
-constexpr Place kRadioButton1{184, 40, 33, 17};
-constexpr Place kRadioButton2{224, 40, 33, 17};
-constexpr Place kRadioButton3{264, 40, 33, 17};
-constexpr Place kButton1{184, 64, 113, 25};
-constexpr int kClientWidth = 306;
-constexpr int kClientHeight = 96;
-constexpr int kLeft = 235;
-constexpr int kTop = 111;
+namespace L = layout;
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool IsLetterKeyOf(const QKeyEvent& event, const QString& letter) {
   return event.text().compare(letter, Qt::CaseInsensitive) == 0;
@@ -66,8 +41,8 @@ bool IsLetterKeyOf(const QKeyEvent& event, const QString& letter) {
 // every other size, so that "T", "R" and "E" stay readable in their 33-unit width.
 class RadioMetricsStyle : public QProxyStyle {
  public:
-  int indicator = 13;
-  int spacing = 4;
+  int indicator = L::kRadioIndicator;
+  int spacing = L::kRadioSpacing;
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
     switch (metric) {
@@ -84,7 +59,7 @@ class RadioMetricsStyle : public QProxyStyle {
 
 QString WindowFontFamily() {
   const QStringList families = QFontDatabase::families();
-  for (const char* wanted : {"MS Sans Serif", "Liberation Sans"}) {
+  for (const char* wanted : {L::kFontFace, "Liberation Sans"}) {
     if (families.contains(QString::fromLatin1(wanted))) {
       return QString::fromLatin1(wanted);
     }
@@ -99,83 +74,110 @@ TForm1::TForm1(FormServices services, QWidget* parent)
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
   setWindowTitle(Utf8(kTemperatureCaption));
-  decimalSeparator_ = services_.DecimalSeparator();
-
-  auto makeLabel = [this](const char* name, const char* text) {
-    auto* label = new QLabel(Utf8(text), this);
-    label->setObjectName(QString::fromLatin1(name));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kNavy);
-    label->setPalette(palette);
-    return label;
-  };
-  Label1 = makeLabel("Label1", "Выбор градуировки:");
-  Label2 = makeLabel("Label2", kOhmsLabel);
-  Label3 = makeLabel("Label3", kInitialCelsiusLabel);
-
-  Edit1 = new QLineEdit(QStringLiteral("50,0"), this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit2 = new QLineEdit(this);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setReadOnly(true);
-
-  ComboBox1 = new QComboBox(this);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setEditable(true);
-  ComboBox1->addItems({Utf8("100M"), Utf8("100П"), Utf8("50M"), Utf8("50П"), Utf8("53M"), Utf8("Pt100")});
-  ComboBox1->setCurrentIndex(5);
-  ComboBox1->setMaxVisibleItems(8);
-  // The text is what the user typed or picked: no inline completion, and Enter
-  // neither adds the text to the list nor is swallowed by a completer.
-  ComboBox1->setCompleter(nullptr);
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->lineEdit()->setMaxLength(255);
 
   radioStyle_ = new RadioMetricsStyle;
   radioStyle_->setParent(this);
-  auto makeRadio = [this](const char* name, const char* text) {
-    auto* radio = new QRadioButton(Utf8(text), this);
-    radio->setObjectName(QString::fromLatin1(name));
-    radio->setStyle(radioStyle_);
-    return radio;
-  };
-  RadioButton1 = makeRadio("RadioButton1", "T");
-  RadioButton2 = makeRadio("RadioButton2", "R");
-  RadioButton3 = makeRadio("RadioButton3", "E");
-  RadioButton1->setChecked(true);
-  RadioButton3->setEnabled(false);
-
-  Button1 = new QPushButton(Utf8("&Вычислить"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setDefault(true);
+  const QColor navy(L::kNavy.red, L::kNavy.green, L::kNavy.blue);
+  std::array<QWidget*, L::kControlCount> controls{};
+  for (int i = 0; i < L::kControlCount; ++i) {
+    const L::ControlSpec& spec = L::kControls[i];
+    const QString text = Utf8(spec.text);
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+      case L::Kind::kLabel: {
+        auto* label = new QLabel(text, this);
+        if (spec.navy) {
+          QPalette palette = label->palette();
+          palette.setColor(QPalette::WindowText, navy);
+          label->setPalette(palette);
+        }
+        w = label;
+        break;
+      }
+      case L::Kind::kEdit: {
+        auto* edit = new QLineEdit(text, this);
+        edit->setReadOnly(spec.readOnly);
+        w = edit;
+        break;
+      }
+      case L::Kind::kComboBox: {
+        auto* combo = new QComboBox(this);
+        combo->setEditable(true);
+        for (const char* item : L::kCalibrationItems) combo->addItem(Utf8(item));
+        combo->setCurrentIndex(L::kComboBoxInitialItem);
+        combo->setMaxVisibleItems(L::kComboBoxVisibleRows);
+        // The text is what the user typed or picked: no inline completion, and
+        // Enter neither adds the text to the list nor is swallowed by a completer.
+        combo->setCompleter(nullptr);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(L::kComboBoxMaxLength);
+        w = combo;
+        break;
+      }
+      case L::Kind::kRadioButton: {
+        auto* radio = new QRadioButton(text, this);
+        radio->setStyle(radioStyle_);
+        radio->setChecked(spec.checked);
+        w = radio;
+        break;
+      }
+      case L::Kind::kPushButton: {
+        auto* button = new QPushButton(text, this);
+        button->setDefault(spec.isDefault);
+        w = button;
+        break;
+      }
+    }
+    w->setObjectName(QString::fromLatin1(spec.name));
+    w->setEnabled(spec.enabled);
+    controls[static_cast<std::size_t>(i)] = w;
+  }
+  auto control = [&controls](L::Control c) { return controls[static_cast<std::size_t>(c)]; };
+  Label1 = static_cast<QLabel*>(control(L::kLabel1));
+  Label2 = static_cast<QLabel*>(control(L::kLabel2));
+  Label3 = static_cast<QLabel*>(control(L::kLabel3));
+  Edit1 = static_cast<QLineEdit*>(control(L::kEdit1));
+  Edit2 = static_cast<QLineEdit*>(control(L::kEdit2));
+  ComboBox1 = static_cast<QComboBox*>(control(L::kComboBox1));
+  RadioButton1 = static_cast<QRadioButton*>(control(L::kRadioButton1));
+  RadioButton2 = static_cast<QRadioButton*>(control(L::kRadioButton2));
+  RadioButton3 = static_cast<QRadioButton*>(control(L::kRadioButton3));
+  Button1 = static_cast<QPushButton*>(control(L::kButton1));
   Button1->installEventFilter(this);
 
   // Screen readers name each field after the label beside it.
-  Label1->setBuddy(ComboBox1);
-  Label2->setBuddy(Edit1);
-  Label3->setBuddy(Edit2);
+  for (const auto& [label, field] : L::kLabelledBy) {
+    static_cast<QLabel*>(control(label))->setBuddy(control(field));
+  }
 
-  // Children were created in tab order; make it explicit all the same.
-  setTabOrder(Edit1, Edit2);
-  setTabOrder(Edit2, ComboBox1);
-  setTabOrder(ComboBox1, RadioButton1);
-  setTabOrder(RadioButton1, RadioButton2);
-  setTabOrder(RadioButton2, RadioButton3);
-  setTabOrder(RadioButton3, Button1);
+  // The tab order follows the creation order of the controls that take the
+  // focus; make it explicit all the same.
+  QWidget* previous = nullptr;
+  for (QWidget* w : controls) {
+    if (w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) setTabOrder(previous, w);
+    previous = w;
+  }
   UpdateRadioTabStops();
 
   ApplyLayout(screen() != nullptr ? screen()->logicalDotsPerInchY() : 96.0);
-  move(kLeft, kTop);
+  move(L::kLeft, L::kTop);
 
   // Handlers are connected after the initial state is set, so setting
   // RadioButton1 checked above runs none of them.
   connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
     UpdateRadioTabStops();
-    if (checked) RadioButton1Click();
+    if (checked) {
+      logic_.RadioButton1Click();
+      ModeSwitched();
+    }
   });
   connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
     UpdateRadioTabStops();
-    if (checked) RadioButton2Click();
+    if (checked) {
+      logic_.RadioButton2Click();
+      ModeSwitched();
+    }
   });
   connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -199,70 +201,61 @@ QFont AtPixels(QFont font, double pixels) {
 }  // namespace
 
 void TForm1::ApplyLayout(double dotsPerInch) {
-  QFont windowFont = AtPixels(QFont(WindowFontFamily()), kDesignFontPixels * dotsPerInch / kDesignDpi);
+  QFont windowFont = AtPixels(QFont(WindowFontFamily()), L::WindowFontPixels(dotsPerInch));
   windowFont.setWeight(QFont::Normal);
 
   // The layout was drawn with a font whose text height is 16 px at 13 px
   // (MS Sans Serif). The same rule with another family measures against that
   // family's own height at 13 px, so the window keeps its drawn size at the
   // design density and scales with the text on every other one.
-  const QFont designFont = AtPixels(windowFont, kDesignFontPixels);
-  const double designHeight = QFontMetricsF(designFont).height();
-  const double textHeight = QFontMetricsF(windowFont).height();
-  const double factor = designHeight > 0 ? textHeight / designHeight : 1.0;
-  auto scaled = [factor](int v) { return factor == 1.0 ? v : static_cast<int>(std::lround(v * factor)); };
+  const QFont designFont = AtPixels(windowFont, L::kDesignFontPixels);
+  const double factor = L::Factor(QFontMetricsF(windowFont).height(), QFontMetricsF(designFont).height());
 
-  QFont controlFont = AtPixels(windowFont, kDesignFontPixels * factor);
+  QFont controlFont = AtPixels(windowFont, L::ControlFontPixels(factor));
   controlFont.setBold(true);
 
-  radioStyle_->indicator = scaled(13);
-  radioStyle_->spacing = scaled(4);
+  radioStyle_->indicator = L::Scaled(L::kRadioIndicator, factor);
+  radioStyle_->spacing = L::Scaled(L::kRadioSpacing, factor);
 
   // Every control shows the same bold font. The window itself draws no text,
   // so it carries that font and the controls inherit it: one font change
   // instead of one per control, which is a good part of the start-up time.
   setFont(controlFont);
-  auto place = [&](QWidget* w, const Place& p) {
-    w->setGeometry(scaled(p.left), scaled(p.top), scaled(p.width), scaled(p.height));
-  };
-  place(Label1, kLabel1);
-  place(Label2, kLabel2);
-  place(Label3, kLabel3);
-  place(Edit1, kEdit1);
-  place(Edit2, kEdit2);
-  place(ComboBox1, kComboBox1);
-  place(RadioButton1, kRadioButton1);
-  place(RadioButton2, kRadioButton2);
-  place(RadioButton3, kRadioButton3);
-  place(Button1, kButton1);
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (const L::ControlSpec& spec : L::kControls) {
+      if (w->objectName() != QLatin1String(spec.name)) continue;
+      const L::Place p = L::Scaled(spec.place, factor);
+      w->setGeometry(p.left, p.top, p.width, p.height);
+    }
+  }
   // Labels fit their caption and keep their left edge.
   for (QLabel* label : {Label1, Label2, Label3}) {
     label->adjustSize();
   }
-  setFixedSize(scaled(kClientWidth), scaled(kClientHeight));
+  setFixedSize(L::Scaled(L::kClientWidth, factor), L::Scaled(L::kClientHeight, factor));
 }
 
-void TForm1::FormCreate() { BuildTemperatureGrids(); }
+void TForm1::FormCreate() { logic_.FormCreate(); }
 
-void TForm1::RadioButton1Click() { SwitchMode(kTemperatureCaption, kOhmsLabel, kCelsiusLabel); }
+void TForm1::RadioButton1Click() {
+  logic_.RadioButton1Click();
+  ModeSwitched();
+}
 
-void TForm1::RadioButton2Click() { SwitchMode(kResistanceCaption, kCelsiusLabel, kOhmsLabel); }
+void TForm1::RadioButton2Click() {
+  logic_.RadioButton2Click();
+  ModeSwitched();
+}
 
-void TForm1::ComboBox1Click() { FocusEdit1(); }
+void TForm1::ComboBox1Click() { logic_.ComboBox1Click(); }
 
 void TForm1::Button1Click() {
-  const Direction direction = RadioButton1->isChecked() ? Direction::kToTemperature : Direction::kToResistance;
-  const std::optional<std::string> result =
-      Calculate(Edit1->text().toStdString(), ComboBox1->currentText().toStdString(), direction, decimalSeparator_,
-                services_.NotifyUser);
-  if (result) {
-    Edit2->setText(QString::fromStdString(*result));
-  }
+  logic_.Button1Click();
   TakeBackActivation();
 }
 
 void TForm1::FormDblClick() {
-  services_.ShowAbout(kAboutText);
+  logic_.FormDblClick();
   TakeBackActivation();
 }
 
@@ -273,14 +266,7 @@ void TForm1::TakeBackActivation() {
   if (isVisible() && !isActiveWindow()) activateWindow();
 }
 
-void TForm1::SwitchMode(const char* caption, const char* inputLabel, const char* outputLabel) {
-  setWindowTitle(Utf8(caption));
-  Label2->setText(Utf8(inputLabel));
-  Label2->adjustSize();
-  Label3->setText(Utf8(outputLabel));
-  Label3->adjustSize();
-  FocusEdit1();
-  Edit2->clear();
+void TForm1::ModeSwitched() {
   // An arrow key checks the next radio button and then gives it the focus;
   // the focus still ends in Edit1 once that key has been handled.
   QMetaObject::invokeMethod(
@@ -292,10 +278,36 @@ void TForm1::SwitchMode(const char* caption, const char* inputLabel, const char*
       Qt::QueuedConnection);
 }
 
+void TForm1::SetFormCaption(std::string_view text) { setWindowTitle(Utf8(text)); }
+
+void TForm1::SetLabel2Caption(std::string_view text) {
+  Label2->setText(Utf8(text));
+  Label2->adjustSize();
+}
+
+void TForm1::SetLabel3Caption(std::string_view text) {
+  Label3->setText(Utf8(text));
+  Label3->adjustSize();
+}
+
+std::string TForm1::Edit1Text() const { return Edit1->text().toStdString(); }
+
+std::string TForm1::ComboBox1Text() const { return ComboBox1->currentText().toStdString(); }
+
+void TForm1::SetEdit2Text(std::string_view text) { Edit2->setText(Utf8(text)); }
+
+bool TForm1::RadioButton1Checked() const { return RadioButton1->isChecked(); }
+
 void TForm1::FocusEdit1() {
   Edit1->setFocus(Qt::OtherFocusReason);
   Edit1->selectAll();
 }
+
+void TForm1::NotifyUser(std::string_view text) { services_.NotifyUser(text); }
+
+void TForm1::ShowAbout(std::string_view text) { services_.ShowAbout(text); }
+
+char32_t TForm1::ReadDecimalSeparator() { return services_.DecimalSeparator(); }
 
 void TForm1::UpdateRadioTabStops() {
   // Only the checked radio button is a tab stop; the others are still
@@ -351,7 +363,7 @@ void TForm1::changeEvent(QEvent* event) {
   // QApplication turns a LocaleChange sent to the application into one for
   // each top-level window.
   if (event->type() == QEvent::LocaleChange) {
-    decimalSeparator_ = services_.DecimalSeparator();
+    logic_.ReadDecimalSeparator();
   }
   QDialog::changeEvent(event);
 }

@@ -5,8 +5,8 @@
 #include <QTest>
 #include <cstdio>
 
-#include "ui/Unit1.h"
-#include "ui/qt_services.h"
+#include "ui/qt/Unit1.h"
+#include "ui/qt/qt_services.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
