@@ -1,0 +1,121 @@
+// The calculator window with the Windows API.
+//
+// The window's behaviour lives in Form1Logic (ui/form1.h); this class creates
+// the controls of the shared layout as standard Windows controls, implements
+// the operations the handlers need on them and turns window messages into
+// handler calls.
+//
+// How a keypress travels: the message loop hands every message to
+// TForm1::TranslateDialogKey first. It drops Enter held with Shift or Ctrl
+// (Alt+Enter arrives as a system key and presses nothing), presses Button1 on
+// its accelerator letter (with Alt from anywhere, alone on a radio button or
+// the button itself) and passes the rest
+// to the dialog manager (IsDialogMessageW), which moves the focus on Tab and
+// the arrows and, on Enter, asks the
+// focused control whether it wants the key: the combo box does while its list
+// is dropped down; otherwise the dialog manager asks the window for its
+// default button (DM_GETDEFID) and sends that button's click. Escape becomes
+// IDCANCEL, which the window ignores; the close box and Alt+F4 close it.
+// Button clicks, radio buttons that become checked and picks from the
+// calibration list arrive as WM_COMMAND and run their handler.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "ui/form1.h"
+#include "ui/form1_layout.h"
+
+namespace ohmvist::win32 {
+
+// The window class, as the layout names it.
+inline constexpr const wchar_t* kWindowClass = L"TForm1";
+
+// The first character of the user's decimal separator (GetLocaleInfoEx,
+// LOCALE_SDECIMAL), or a full stop when it cannot be read.
+char32_t UserDecimalSeparator();
+
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
+
+class TForm1 final : private Form1View {
+ public:
+  // Registers the window class (once per process) and creates the window
+  // with its controls, hidden; FormCreate has run and the keyboard focus will
+  // be in Edit1 once it is shown. `readSeparator` stands for the regional
+  // settings, so tests can change them while the window is open.
+  explicit TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator = UserDecimalSeparator);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  HWND Control(layout::Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+  // The control id of each control is kFirstControlId plus its index.
+  static constexpr int kFirstControlId = 100;
+
+  // Shows the window in the given show state (SW_SHOWNORMAL, SW_SHOWMINIMIZED...).
+  void Show(int showCommand);
+
+  // The dialog keys of this window: returns true when `message` has been
+  // handled and must not be dispatched.
+  bool TranslateDialogKey(MSG& message);
+
+  // Lays the window out for a screen of `dotsPerInch`; called at creation
+  // with the density of the window's monitor and on WM_DPICHANGED.
+  void ApplyDensity(unsigned dotsPerInch);
+
+  char32_t DecimalSeparator() const { return logic_.DecimalSeparator(); }
+  unsigned Density() const { return dpi_; }
+  // The window font's measured text height at the current density.
+  int TextHeight() const { return textHeight_; }
+  HFONT ControlFont() const { return controlFont_; }
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void Command(int id, int code);
+  void RadioButtonClicked(layout::Control radio);
+  void UpdateRadioTabStops();
+  void FitLabel(HWND label);
+  bool IsAcceleratorOfButton1(WPARAM character) const;
+  void TakeBackActivation();
+
+  // Form1View
+  void SetFormCaption(std::string_view text) override;
+  void SetLabel2Caption(std::string_view text) override;
+  void SetLabel3Caption(std::string_view text) override;
+  std::string Edit1Text() const override;
+  std::string ComboBox1Text() const override;
+  void SetEdit2Text(std::string_view text) override;
+  bool RadioButton1Checked() const override;
+  void FocusEdit1() override;
+  void NotifyUser(std::string_view text) override;
+  void ShowAbout(std::string_view text) override;
+  char32_t ReadDecimalSeparator() override;
+
+  HINSTANCE instance_;
+  std::function<char32_t()> readSeparator_;
+  Form1Logic logic_{*this};
+  HWND hwnd_ = nullptr;
+  std::array<HWND, layout::kControlCount> controls_{};
+  HWND checkedRadio_ = nullptr;  // the radio button whose handler ran last
+  HWND savedFocus_ = nullptr;    // the focused control while the window is inactive
+  HFONT controlFont_ = nullptr;
+  HBRUSH background_ = nullptr;
+  unsigned dpi_ = layout::kDesignDpi;
+  int textHeight_ = layout::kDesignTextHeight;
+};
+
+// Runs the message loop of `form` until the window is closed; returns the
+// exit code posted with WM_QUIT.
+int RunMessageLoop(TForm1& form);
+
+}  // namespace ohmvist::win32
