@@ -13,10 +13,9 @@ namespace L = layout;
 
 namespace {
 
-// Posted to the window so that a handler runs once the control that caused it
-// has finished with its message.
+// Posted to the window so that ComboBox1Click runs once the combo box has
+// finished with the pick and shows the picked name.
 constexpr UINT kComboBoxPicked = WM_APP + 1;
-constexpr UINT kModeSwitched = WM_APP + 2;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -139,6 +138,8 @@ void TForm1::CreateControls() {
       case L::Kind::kRadioButton:
         windowClass = L"BUTTON";
         // One group from RadioButton1 to the next control that starts a group.
+        // Only the checked radio button is a tab stop: checking one gives it
+        // WS_TABSTOP and takes it from the others, which the arrows still reach.
         style |= BS_AUTORADIOBUTTON | (i == L::kRadioButton1 ? WS_GROUP : 0);
         break;
       case L::Kind::kPushButton:
@@ -164,7 +165,6 @@ void TForm1::CreateControls() {
   SendMessageW(combo, CB_SETCURSEL, L::kComboBoxInitialItem, 0);
   SendMessageW(combo, CB_LIMITTEXT, L::kComboBoxMaxLength, 0);
   SendMessageW(combo, CB_SETMINVISIBLE, L::kComboBoxVisibleRows, 0);
-  UpdateRadioTabStops();
 }
 
 void TForm1::ApplyDensity(unsigned dotsPerInch) {
@@ -273,13 +273,6 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kComboBoxPicked:
       logic_.ComboBox1Click();
       return 0;
-    case kModeSwitched: {
-      // An arrow key checks the next radio button and then gives it the
-      // focus; the focus still ends in Edit1 once that key has been handled.
-      HWND focus = GetFocus();
-      if (focus == Control(L::kRadioButton1) || focus == Control(L::kRadioButton2)) FocusEdit1();
-      return 0;
-    }
     case WM_LBUTTONDBLCLK: {
       // Only the bare surface: labels take their own clicks, and a disabled
       // control, which gets none, still does not count as the surface.
@@ -369,22 +362,10 @@ void TForm1::RadioButtonClicked(L::Control radio) {
   // A click on the radio button that is already checked runs nothing.
   if (SendMessageW(button, BM_GETCHECK, 0, 0) != BST_CHECKED || button == checkedRadio_) return;
   checkedRadio_ = button;
-  UpdateRadioTabStops();
   if (radio == L::kRadioButton1) {
     logic_.RadioButton1Click();
   } else {
     logic_.RadioButton2Click();
-  }
-  PostMessageW(hwnd_, kModeSwitched, 0, 0);
-}
-
-void TForm1::UpdateRadioTabStops() {
-  // Only the checked radio button is a tab stop; the arrows reach the others.
-  for (L::Control radio : {L::kRadioButton1, L::kRadioButton2, L::kRadioButton3}) {
-    HWND button = Control(radio);
-    const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
-    const bool checked = SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    SetWindowLongPtrW(button, GWL_STYLE, checked ? (style | WS_TABSTOP) : (style & ~LONG_PTR{WS_TABSTOP}));
   }
 }
 

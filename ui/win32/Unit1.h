@@ -83,7 +83,6 @@ class TForm1 final : private Form1View {
   void CreateControls();
   void Command(int id, int code);
   void RadioButtonClicked(layout::Control radio);
-  void UpdateRadioTabStops();
   void FitLabel(HWND label);
   bool IsAcceleratorOfButton1(WPARAM character) const;
   void TakeBackActivation();
