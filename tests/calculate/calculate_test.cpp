@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "core/calibration_tables.h"
+#include "tests/common/messages.h"
 
 namespace ohmvist {
 namespace {
 
-using Texts = std::vector<std::string>;
+using namespace messages;
 
-const std::string kInput = "Ошибка!\nПроверьте правильность ввода.";
-const std::string kUnknownCrLf = "Ошибка!\r\nПроверьте правильность выбора градуировки.";
-const std::string kUnknownLf = "Ошибка!\nПроверьте правильность выбора градуировки.";
-const std::string kPt100Ohms = "Ошибка!\r\nЗначение вне диапазона [18.53, 313.65) Ом";
-const std::string kPlatinumCelsius = "Ошибка!\nПроверьте соответствие диапазону [-200, 600) °С";
+using Texts = std::vector<std::string>;
 
 constexpr Direction T = Direction::kToTemperature;
 constexpr Direction R = Direction::kToResistance;

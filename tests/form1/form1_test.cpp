@@ -6,16 +6,14 @@
 #include <vector>
 
 #include "ui/form1_layout.h"
+#include "tests/common/messages.h"
 
 namespace ohmvist {
 namespace {
 
-using Log = std::vector<std::string>;
+using namespace messages;
 
-const std::string kInput = "Ошибка!\nПроверьте правильность ввода.";
-const std::string kUnknownCrLf = "Ошибка!\r\nПроверьте правильность выбора градуировки.";
-const std::string kUnknownLf = "Ошибка!\nПроверьте правильность выбора градуировки.";
-const std::string kPt100Ohms = "Ошибка!\r\nЗначение вне диапазона [18.53, 313.65) Ом";
+using Log = std::vector<std::string>;
 
 // A window that records every operation the handlers ask of it, in order.
 class RecordingView : public Form1View {

@@ -14,15 +14,15 @@
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
 #include "ui/win32/Unit1.h"
+#include "tests/common/messages.h"
 
 namespace ohmvist::win32 {
 namespace {
 
+using namespace messages;
+
 namespace L = layout;
 
-const std::string kInput = "Ошибка!\nПроверьте правильность ввода.";
-const std::string kUnknownLf = "Ошибка!\nПроверьте правильность выбора градуировки.";
-const std::string kPt100Ohms = "Ошибка!\r\nЗначение вне диапазона [18.53, 313.65) Ом";
 const std::wstring kPrior = L"prior";
 
 std::wstring Text(HWND hwnd) {

@@ -179,10 +179,13 @@ TForm1::TForm1(FormServices services, QWidget* parent)
       ModeSwitched();
     }
   });
-  connect(ComboBox1, &QComboBox::activated, this, [this](int) { ComboBox1Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(ComboBox1, &QComboBox::activated, this, [this](int) { logic_.ComboBox1Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] {
+    logic_.Button1Click();
+    TakeBackActivation();
+  });
 
-  FormCreate();
+  logic_.FormCreate();
   FocusEdit1();
 }
 
@@ -233,30 +236,6 @@ void TForm1::ApplyLayout(double dotsPerInch) {
     label->adjustSize();
   }
   setFixedSize(L::Scaled(L::kClientWidth, factor), L::Scaled(L::kClientHeight, factor));
-}
-
-void TForm1::FormCreate() { logic_.FormCreate(); }
-
-void TForm1::RadioButton1Click() {
-  logic_.RadioButton1Click();
-  ModeSwitched();
-}
-
-void TForm1::RadioButton2Click() {
-  logic_.RadioButton2Click();
-  ModeSwitched();
-}
-
-void TForm1::ComboBox1Click() { logic_.ComboBox1Click(); }
-
-void TForm1::Button1Click() {
-  logic_.Button1Click();
-  TakeBackActivation();
-}
-
-void TForm1::FormDblClick() {
-  logic_.FormDblClick();
-  TakeBackActivation();
 }
 
 void TForm1::TakeBackActivation() {
@@ -353,7 +332,8 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
   // only one on the bare surface shows the about box.
   if (event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr) {
     event->accept();
-    FormDblClick();
+    logic_.FormDblClick();
+    TakeBackActivation();
     return;
   }
   QDialog::mouseDoubleClickEvent(event);

@@ -63,13 +63,6 @@ class TForm1 : public QDialog, private Form1View {
   QRadioButton* RadioButton3;
   QPushButton* Button1;
 
-  void FormCreate();
-  void RadioButton1Click();
-  void RadioButton2Click();
-  void ComboBox1Click();
-  void Button1Click();
-  void FormDblClick();
-
   // Lays the window out for a screen of `dotsPerInch`: the window font is
   // 13 px at 120 dpi scaled by the density, and when its text height differs
   // from the font's height at 13 px every position, size and control font

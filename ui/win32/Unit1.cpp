@@ -375,27 +375,12 @@ void TForm1::TakeBackActivation() {
   if (hwnd_ != nullptr && IsWindowVisible(hwnd_) && GetActiveWindow() != hwnd_) SetActiveWindow(hwnd_);
 }
 
-void TForm1::SetFormCaption(std::string_view text) { SetWindowTextW(hwnd_, Wide(text).c_str()); }
-
-void TForm1::SetLabel2Caption(std::string_view text) {
-  SetWindowTextW(Control(L::kLabel2), Wide(text).c_str());
-  FitLabel(Control(L::kLabel2));
+void TForm1::SetLabelCaption(L::Control label, std::string_view text) {
+  SetWindowTextW(Control(label), Wide(text).c_str());
+  FitLabel(Control(label));
 }
 
-void TForm1::SetLabel3Caption(std::string_view text) {
-  SetWindowTextW(Control(L::kLabel3), Wide(text).c_str());
-  FitLabel(Control(L::kLabel3));
-}
-
-std::string TForm1::Edit1Text() const { return Utf8(WindowText(Control(L::kEdit1))); }
-
-std::string TForm1::ComboBox1Text() const { return Utf8(WindowText(Control(L::kComboBox1))); }
-
-void TForm1::SetEdit2Text(std::string_view text) { SetWindowTextW(Control(L::kEdit2), Wide(text).c_str()); }
-
-bool TForm1::RadioButton1Checked() const {
-  return SendMessageW(Control(L::kRadioButton1), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+std::string TForm1::ControlText(L::Control control) const { return Utf8(WindowText(Control(control))); }
 
 void TForm1::FocusEdit1() {
   HWND edit = Control(L::kEdit1);
@@ -404,17 +389,11 @@ void TForm1::FocusEdit1() {
   savedFocus_ = edit;
 }
 
-void TForm1::NotifyUser(std::string_view text) {
+void TForm1::ShowBox(std::string_view text, const char* caption, UINT type) {
   // No owner: the box stands in the middle of the screen, and task-modal it
   // keeps the window from taking input until it is closed.
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(kApplicationTitle).c_str(), MB_OK | MB_TASKMODAL);
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), type | MB_TASKMODAL);
 }
-
-void TForm1::ShowAbout(std::string_view text) {
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(kAboutCaption).c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-}
-
-char32_t TForm1::ReadDecimalSeparator() { return readSeparator_ ? readSeparator_() : U'.'; }
 
 int RunMessageLoop(TForm1& form) {
   MSG message;

@@ -87,18 +87,24 @@ class TForm1 final : private Form1View {
   bool IsAcceleratorOfButton1(WPARAM character) const;
   void TakeBackActivation();
 
-  // Form1View
-  void SetFormCaption(std::string_view text) override;
-  void SetLabel2Caption(std::string_view text) override;
-  void SetLabel3Caption(std::string_view text) override;
-  std::string Edit1Text() const override;
-  std::string ComboBox1Text() const override;
-  void SetEdit2Text(std::string_view text) override;
-  bool RadioButton1Checked() const override;
+  // The operations of the window logic, on the controls.
+  void SetFormCaption(std::string_view text) override { SetWindowTextW(hwnd_, Wide(text).c_str()); }
+  void SetLabel2Caption(std::string_view text) override { SetLabelCaption(layout::kLabel2, text); }
+  void SetLabel3Caption(std::string_view text) override { SetLabelCaption(layout::kLabel3, text); }
+  std::string Edit1Text() const override { return ControlText(layout::kEdit1); }
+  std::string ComboBox1Text() const override { return ControlText(layout::kComboBox1); }
+  void SetEdit2Text(std::string_view text) override { SetWindowTextW(Control(layout::kEdit2), Wide(text).c_str()); }
+  bool RadioButton1Checked() const override {
+    return SendMessageW(Control(layout::kRadioButton1), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
   void FocusEdit1() override;
-  void NotifyUser(std::string_view text) override;
-  void ShowAbout(std::string_view text) override;
-  char32_t ReadDecimalSeparator() override;
+  void NotifyUser(std::string_view text) override { ShowBox(text, kApplicationTitle, MB_OK); }
+  void ShowAbout(std::string_view text) override { ShowBox(text, kAboutCaption, MB_OK | MB_ICONINFORMATION); }
+  char32_t ReadDecimalSeparator() override { return readSeparator_ ? readSeparator_() : U'.'; }
+
+  void SetLabelCaption(layout::Control label, std::string_view text);
+  std::string ControlText(layout::Control control) const;
+  void ShowBox(std::string_view text, const char* caption, UINT type);
 
   HINSTANCE instance_;
   std::function<char32_t()> readSeparator_;
