@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,7 @@ constexpr Bits kFiftyAndAHalf{0x4004, 0xca00000000000000ULL};
 constexpr Bits kOneAndAHalf{0x3fff, 0xc000000000000000ULL};
 constexpr Bits kMinusAHalf{0xbffe, 0x8000000000000000ULL};
 constexpr Bits kQuarter{0x3ffd, 0x8000000000000000ULL};
+constexpr Bits kTwoToThe64{0x403f, 0x8000000000000000ULL};
 
 TEST(ParseNumber, AcceptsTheGrammarAndBuildsTheValue) {
   const Parsed cases[] = {
@@ -63,6 +65,7 @@ TEST(ParseNumber, AcceptsTheGrammarAndBuildsTheValue) {
       {"15E-1", kComma, X(kOneAndAHalf), "negative exponent divides"},
       {"0,1", kComma, X(kOneTenth), "one division by an exact power"},
       {"1E-50", kComma, X(kOneE50th), "one division by the rounded power"},
+      {"18446744073709551616", kComma, X(kTwoToThe64), "the first integer past 64 bits"},
       {"1E0000000000003", kComma, X(1000), "leading exponent zeros stay below 500"},
       {"1E0500", kComma, X(kOneE500), "the exponent may reach 500"},
       {"1E4932", kComma, X(kOneE4932), "largest power of ten in range"},
@@ -178,6 +181,15 @@ TEST(FormatResult, FourDecimalsHalvesAwayFromZero) {
       {5e-5f, kComma, "0,0000", "the float nearest 5e-5 lies just below the half"},
       {123456.79f, kComma, "123456,7891", "the float is 123456.7890625"},
       {16777216.0f, kComma, "16777216,0000", "no digit grouping"},
+      // From 1e18 on the 18 significant digits end inside the integer part, so
+      // their rounding shows (never a tie: such floats are multiples of 2^36).
+      {std::bit_cast<float>(0x5F0ACF79U), kComma, "10002346338320121900,0000",
+       "10002346338320121856: a 5 after the 18th digit and a 6 after it round up"},
+      {std::bit_cast<float>(0x60D40AFDU), kComma, "122234422897997251000,0000",
+       "122234422897997250560: a 5 after the 18th digit, then 6 and 0, round up"},
+      {0x1p64f, kComma, "18446744073709551600,0000", "2^64: past 64 bits, a 1 after the 18th digit rounds down"},
+      {FLT_MAX, kComma, "340282346638528860000000000000000000000,0000", "the largest float: an 8 rounds up"},
+      {std::nextafter(5e-5f, 1.0f), kComma, "0,0001", "the first float above 5e-5 rounds up"},
       {-130.0f, kComma, "-130,0000", "negative"},
       {0.5f, kArabic, "0\u066B5000", "a separator outside ASCII"},
   };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/calibration_tables.h"
 #include "core/conversions.h"
 #include "tests/common/chain_cases.h"
+#include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"
 #include "ui/number_text.h"
 
@@ -41,6 +43,36 @@ TEST(ChainAgainstX87, SameTextAndMessagesForEveryInput) {
     ASSERT_EQ(ours, reference) << "\"" << c.text << "\" on " << c.name
                                << (c.toTemperature ? " to temperature" : " to resistance") << ": ours \""
                                << ours.shown << "\", the reference \"" << reference.shown << "\"";
+  }
+}
+
+// Texts at the edges of the number text: around the end of the 64-bit integer
+// fast path, and values whose 18 significant digits round inside the integer
+// part when written. Each must parse to the same bits, narrow to the same
+// float and be written alike, and give the same outcome on every calibration
+// in both directions.
+TEST(ChainAgainstX87, EdgeTexts) {
+  BuildTemperatureGrids();
+  const std::string texts[] = {
+      "18446744073709551615", "18446744073709551616", "18446744073709551619", "1844674407370955161,6",
+      "10002346338320121856", "122234422897997250560", "340282346638528859811704183484516925440", "0,0000500000024",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::optional<Extended> ours = ParseNumber(text, U',');
+    const std::optional<long double> reference = x87::ParseNumber(text, U',');
+    ASSERT_TRUE(ours.has_value() && reference.has_value());
+    ASSERT_TRUE(x87::SameResult(*ours, *reference)) << x87::Hex(*ours);
+    const std::optional<float> narrowed = NarrowToSingle(*ours);
+    ASSERT_EQ(narrowed, x87::NarrowToSingle(*reference));
+    ASSERT_TRUE(narrowed.has_value());
+    EXPECT_EQ(FormatResult(*narrowed, U','), x87::FormatResult(*narrowed, U','));
+    for (const Calibration& c : Calibrations) {
+      for (const bool toTemperature : {true, false}) {
+        const chain::Case edge{text, U',', c.name, toTemperature};
+        EXPECT_EQ(Ours(edge), Reference(edge)) << c.name << (toTemperature ? " to temperature" : " to resistance");
+      }
+    }
   }
 }
 

@@ -28,6 +28,13 @@ std::vector<Extended> EdgeOperands() {
       LDBL_MAX, LDBL_MAX / 2, 1 / LDBL_MAX,
       1 + LDBL_EPSILON, 1 - LDBL_EPSILON / 2, 0x1p63L, 0x1p63L + 1, 0x1p64L - 1, 0x1p-64L, 0x1p-70L,
       FLT_MAX, FLT_MIN, FLT_TRUE_MIN, FLT_MAX * (1 + 0x1p-25L), FLT_TRUE_MIN / 2,
+      0x1.8p128L,  // past the largest float without rounding
+      // Operands whose results only a sticky bit or the bits of a long shift
+      // decide: 1 minus the first (aligned 65 places down); the second times
+      // the third (64 places into the subnormals); the fourth squared (2
+      // places); the fifth over 1.5; the sixth minus 1 - LDBL_EPSILON / 2.
+      0x1p-65L + 0x1p-128L, 0x1.8p-8000L, 0x1.5555555555555556p-8447L, 0x1.0000000000000002p-8192L,
+      0x1.8000000000000002p0L, 1 + 2 * LDBL_EPSILON,
       __builtin_infl(), __builtin_nanl(""),
   };
   std::vector<Extended> operands;
