@@ -7,6 +7,7 @@
 // Runs under Wine on a private X server (tests/win32/wine-window-run).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -272,6 +273,11 @@ TEST_F(Win32Window, StartsAsLaidOut) {
     EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
   }
   HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, form_->ControlFont());
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  EXPECT_STREQ(face, L"MS Sans Serif") << "the font the system picked";
+  SelectObject(dc, old);
   SendMessageW(form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(C(L::kLabel2)));
   EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 128));
   SetTextColor(dc, RGB(1, 2, 3));
@@ -288,6 +294,16 @@ TEST_F(Win32Window, StartsAsLaidOut) {
   EXPECT_EQ(Focused(), C(L::kEdit1));
   EXPECT_EQ(Selection(C(L::kEdit1)), std::make_pair(0, 4));
   EXPECT_EQ(separatorReads_, 1);
+}
+
+// Whatever the system's own code page, the font the system picks for the
+// controls has the Cyrillic glyphs their texts need.
+TEST_F(Win32Window, ControlsHaveACyrillicFont) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(C(L::kLabel1), WM_GETFONT, 0, 0)));
+  EXPECT_EQ(GetTextCharset(dc), RUSSIAN_CHARSET);
+  SelectObject(dc, old);
+  DeleteDC(dc);
 }
 
 TEST_F(Win32Window, EnterCalculatesFromEveryControlWithoutModifiers) {
@@ -555,6 +571,9 @@ TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
     EXPECT_EQ(dpi, static_cast<unsigned>(std::atoi(expected)));
   }
   EXPECT_EQ(form_->Density(), dpi);
+  if (dpi == L::kDesignDpi) {
+    EXPECT_EQ(form_->TextHeight(), L::kDesignTextHeight) << "the layout's own font and density";
+  }
 
   auto check = [this](const char* when) {
     SCOPED_TRACE(when);
@@ -563,6 +582,8 @@ TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
     GetClientRect(form_->Handle(), &client);
     EXPECT_EQ(client.right, L::Scaled(L::kClientWidth, factor));
     EXPECT_EQ(client.bottom, L::Scaled(L::kClientHeight, factor));
+    std::printf("%s at %u dpi: text height %d, client area %ld x %ld\n", when, form_->Density(),
+                form_->TextHeight(), client.right, client.bottom);
     RECT button;
     GetWindowRect(C(L::kButton1), &button);
     MapWindowPoints(nullptr, form_->Handle(), reinterpret_cast<POINT*>(&button), 2);

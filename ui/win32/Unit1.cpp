@@ -26,9 +26,12 @@ std::wstring WindowText(HWND hwnd) {
   return text;
 }
 
+// The window's texts are Russian: the font is asked for with its Cyrillic
+// glyphs, whatever the system's own code page, so a Western Windows shows
+// them too.
 HFONT MakeFont(double pixels, bool bold) {
   const int height = -std::max(1, static_cast<int>(std::lround(pixels)));
-  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+  return CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
                      Wide(L::kFontFace).c_str());
 }
