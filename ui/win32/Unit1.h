@@ -79,7 +79,7 @@ class TForm1 final : private Form1View {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void Command(int id, int code);
   void RadioButtonClicked(layout::Control radio);
