@@ -403,4 +403,43 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n) {
   return x / PowerOfTen(-n);
 }
 
+Extended Sqrt(Extended x) {
+  if (x.IsNaN() || (x.SignBit() && !x.IsZero())) return R::DefaultNaN();
+  if (x.IsZero() || x.IsInfinite()) return x;
+
+  // x = m * 2^(e - 63). The radicand N is m shifted up by 64 bits when e is
+  // odd, by 63 when it is even, so that N * 2^(e - 127) or N * 2^(e - 126) has
+  // an even power of two and sqrt(N) lies in [2^63, 2^64).
+  const Unpacked u = Unpack(x.SignAndExponent(), x.Significand());
+  const bool odd = (u.exponent & 1) != 0;
+  U128 n = odd ? U128{u.significand, 0} : U128{u.significand >> 1, u.significand << 63};
+  const std::int64_t exponent = odd ? (std::int64_t{u.exponent} - 1) / 2 : std::int64_t{u.exponent} / 2;
+
+  // Restoring square root, two radicand bits per step: afterwards root is
+  // floor(sqrt(N)) and remainder N - root^2, at most 2 root, which needs 65
+  // bits (kept as remainderHigh:remainder).
+  std::uint64_t root = 0;
+  std::uint64_t remainderHigh = 0;
+  std::uint64_t remainder = 0;
+  for (int i = 0; i < 64; ++i) {
+    remainderHigh = (remainderHigh << 2) | (remainder >> 62);
+    remainder = (remainder << 2) | (n.hi >> 62);
+    n = {(n.hi << 2) | (n.lo >> 62), n.lo << 2};
+    // (2 root + 1)^2 - (2 root)^2 = 4 root + 1, of the root before this step.
+    const std::uint64_t trialHigh = root >> 62;
+    const std::uint64_t trial = (root << 2) | 1U;
+    root <<= 1;
+    if (remainderHigh > trialHigh || (remainderHigh == trialHigh && remainder >= trial)) {
+      remainderHigh = remainderHigh - trialHigh - (remainder < trial ? 1U : 0U);
+      remainder -= trial;
+      root |= 1U;
+    }
+  }
+  // sqrt(N) >= root + 1/2 exactly when N >= root^2 + root + 1/4, that is when
+  // the remainder exceeds root; the root is exact only when nothing remains.
+  const bool roundBit = remainderHigh != 0 || remainder > root;
+  const bool sticky = remainderHigh != 0 || remainder != 0;
+  return R::RoundAndPack(false, exponent, {root, (roundBit ? kIntegerBit : 0U) | (sticky ? 1U : 0U)});
+}
+
 }  // namespace ohmvist
