@@ -110,9 +110,9 @@ void BM_EquationToTemperature(benchmark::State& state, float from, float to) {
 // and from 0 degC up only (the closed forms).
 BENCHMARK_CAPTURE(BM_EquationToTemperature, table_inputs, 50.0f, 150.0f)->Name("EquationToTemperature/Extended");
 BENCHMARK_CAPTURE(BM_EquationToTemperature, below_zero, 50.0f, 99.0f)
-    ->Name("EquationToTemperature/below 0 degC/Extended");
+    ->Name("EquationToTemperatureBelowZero/Extended");
 BENCHMARK_CAPTURE(BM_EquationToTemperature, above_zero, 100.0f, 150.0f)
-    ->Name("EquationToTemperature/from 0 degC/Extended");
+    ->Name("EquationToTemperatureFromZero/Extended");
 
 void BM_EquationToResistance(benchmark::State& state) {
   const std::string_view names[] = {"Pt100", "100\u041F", "53M"};

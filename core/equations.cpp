@@ -237,16 +237,20 @@ const std::array<StandardEquation, 6> StandardEquations = kEquations;
 
 std::string DecimalText(Decimal d) {
   d = Normalized(d);
-  const bool negative = d.digits < 0;
-  std::string digits = std::to_string(negative ? -d.digits : d.digits);
+  const std::string digits = std::to_string(d.digits < 0 ? -d.digits : d.digits);
+  std::string text = d.digits < 0 ? "-" : "";
   if (d.exponent >= 0) {
-    digits.append(static_cast<std::size_t>(d.exponent), '0');
-  } else {
-    const auto fraction = static_cast<std::size_t>(-d.exponent);
-    if (digits.size() <= fraction) digits.insert(0, fraction - digits.size() + 1, '0');
-    digits.insert(digits.size() - fraction, ".");
+    text.append(digits).append(static_cast<std::size_t>(d.exponent), '0');
+    return text;
   }
-  return negative ? "-" + digits : digits;
+  // Digits before the point (at least "0"), the point, then the fraction,
+  // with zeros in front of it when it is longer than the digits.
+  const auto fraction = static_cast<std::size_t>(-d.exponent);
+  const std::size_t whole = digits.size() > fraction ? digits.size() - fraction : 0;
+  text.append(whole == 0 ? std::string_view("0") : std::string_view(digits).substr(0, whole)).append(".");
+  text.append(fraction > digits.size() ? fraction - digits.size() : 0, '0');
+  text.append(std::string_view(digits).substr(whole));
+  return text;
 }
 
 Extended ToExtended(Decimal d) {
