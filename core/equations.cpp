@@ -198,8 +198,9 @@ Extended RootBelowZero(const StandardEquation& e, const Constants& k, Extended d
   const Extended u = d / k.guessSlope;
   Extended t = u - k.guessBend * u * u;
   if (!(low < t && t < high)) t = low + (high - low) * half;
-  // Each step at least halves the bracket or moves Newton on; 400 is far more
-  // than the 64 * 3 halvings from 260 down to one unit in the last place need.
+  // Newton's method needs four or five rounds; the limit only matters if it
+  // kept failing, and is far above the halvings (under 200) that take the
+  // bracket from 260 degC wide down to one unit in the last place.
   for (int step = 0; step < 400; ++step) {
     const Extended f = t * P(e, k, t) - d;
     if (f.IsZero()) return t;

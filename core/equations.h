@@ -30,12 +30,12 @@
 //   850 * 20 u < 1e-15 degC.
 // - Below 0 degC: the bracket ends where the computed F(t) = R(t) - R changes
 //   sign, and the computed F is within 5e-16 ohm of the exact one (as above),
-//   so the exact root lies within 5e-16 ohm / (the smallest slope, 0.14 ohm
-//   per degC for "50П" at 850 degC, larger everywhere below 0) of a bracket
-//   end that is one unit in the last place (< 3e-17 degC) wide: < 1e-14 degC.
+//   so the exact root lies within 5e-16 ohm / (the smallest slope below
+//   0 degC, 0.19 ohm per degC for "50П") of a bracket end that is one unit in
+//   the last place (< 3e-17 degC) wide: < 1e-14 degC.
 // - The typed number itself is the parsed extended value, within u relative
-//   of the decimal typed; through the slopes (0.14 to 0.44 ohm per degC) that
-//   moves the exact result by less than 1e-16.
+//   of the decimal typed (< 5e-17 ohm or degC); through the slopes (0.14 to
+//   0.45 ohm per degC) that moves the exact result by less than 1e-15.
 // So the computed value is within 1e-14 of the exact value of the equation at
 // the number typed, and rounding it to four decimals (exactly, in integers)
 // gives the exact value's four-decimal rounding whenever that value lies more
