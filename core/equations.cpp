@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "core/calibration_tables.h"
 #include "core/uint128.h"
 
 namespace ohmvist {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calibration_tables.h"
 #include "tests/core/exact_reference.h"
 
 namespace ohmvist {
@@ -149,6 +150,16 @@ TEST(Equations, RangeEndsAreIncludedAndExact) {
     shown.texts.clear();
     ToTemperature(row.name, row.belowLowOhms, shown);
     EXPECT_EQ(shown.texts, std::vector<std::string>{ohmsMessage});
+  }
+}
+
+// One equation per calibration, in the same order, so the converter's name
+// check covers both modes.
+TEST(Equations, OnePerCalibration) {
+  ASSERT_EQ(StandardEquations.size(), Calibrations.size());
+  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
+    EXPECT_EQ(StandardEquations[i].name, Calibrations[i].name);
+    EXPECT_EQ(FindEquation(Calibrations[i].name), &StandardEquations[i]);
   }
 }
 
