@@ -231,6 +231,17 @@ std::string CelsiusRangeMessage(const StandardEquation& e) {
          std::to_string(e.highCelsius) + "] °С";
 }
 
+// A result within 2^-43 (1.1e-13) below a half-way point is taken for the
+// half: moved that far away from zero, it rounds away from zero. Exact decimal
+// halves (50M at 184.225 degC is 89.42415 ohms) come out as the decimal rule
+// says, although the binary input and the computation may leave them a hair
+// below; any other result that moves lies within 1e-12 of a half-way point,
+// where the contract lets either neighbour come out.
+FourDecimals RoundResult(Extended x) {
+  const Extended nudge = Extended::FromBits(static_cast<std::uint16_t>(16383 - 43), kTopBit);
+  return RoundToFourDecimals(x.SignBit() ? x - nudge : x + nudge);
+}
+
 }  // namespace
 
 const std::array<StandardEquation, 6> StandardEquations = kEquations;
@@ -322,7 +333,7 @@ std::optional<FourDecimals> EquationToTemperature(std::string_view name, Extende
     notifyUser(OhmsRangeMessage(*e));
     return std::nullopt;
   }
-  return RoundToFourDecimals(EquationTemperature(*e, ohms));
+  return RoundResult(EquationTemperature(*e, ohms));
 }
 
 std::optional<FourDecimals> EquationToResistance(std::string_view name, Extended celsius,
@@ -337,7 +348,7 @@ std::optional<FourDecimals> EquationToResistance(std::string_view name, Extended
     notifyUser(CelsiusRangeMessage(*e));
     return std::nullopt;
   }
-  return RoundToFourDecimals(EquationResistance(*e, celsius));
+  return RoundResult(EquationResistance(*e, celsius));
 }
 
 }  // namespace ohmvist

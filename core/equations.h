@@ -40,7 +40,10 @@
 // the number typed, and rounding it to four decimals (exactly, in integers)
 // gives the exact value's four-decimal rounding whenever that value lies more
 // than 1e-12 from a half-way point: the margin is a hundredfold. Within 1e-12
-// of a half-way point either neighbour may come out.
+// of a half-way point either neighbour may come out; a value within 1.1e-13
+// below one is taken for the half and rounds away from zero, so that exact
+// decimal halves (89.42415 ohms for "50M" at 184.225 degC) round as decimals
+// do.
 #pragma once
 
 #include <array>

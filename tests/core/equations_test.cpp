@@ -191,6 +191,10 @@ TEST(Equations, KnownResults) {
       {"100M", true, "-6.7", "97.1324", "97.132374389: the B term vanishes at -6.7"},
       {"53M", true, "0.5", "53.1129", "53.112890: linear"},
       {"53M", false, "53", "0.0000", "R0"},
+      {"50M", true, "184.225", "89.4242", "89.42415 exactly: a decimal half rounds away from zero"},
+      {"53M", true, "-27.5", "46.7911", "46.79105 exactly"},
+      {"50M", false, "50.0000107", "0.0001", "0.00005 degC exactly"},
+      {"50M", false, "49.9999893", "-0.0001", "-0.000050048 degC: the B term takes it past the half"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
