@@ -1,5 +1,6 @@
 // Throughput of the conversion engine, number text and the extended arithmetic
-// under them, per call. Each figure is shown twice, side by side: "Extended"
+// under them, per call; and of the standards' equations (the converter's -e)
+// on the same inputs as the tables, rounded to four decimals included. Each figure is shown twice, side by side: "Extended"
 // for the product and "X87" for the same work in the host's long double (the
 // former engine, x86-64 only), so the cost of carrying the format in integers
 // reads off directly. Built without the reference (OHMVIST_X87_REFERENCE=0,
@@ -16,6 +17,7 @@
 
 #include "core/calibration_tables.h"
 #include "core/conversions.h"
+#include "core/equations.h"
 #include "core/extended.h"
 #include "ui/number_text.h"
 #if OHMVIST_X87_REFERENCE
@@ -89,6 +91,41 @@ void BM_TemperatureToResistance(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 3);
 }
 OHMVIST_BENCHMARK_PAIR("TemperatureToResistance", BM_TemperatureToResistance);
+
+// The standards' equations on the inputs of the two table benchmarks above,
+// as the converter's -e calls them (no long double counterpart: the former
+// engine had none). The table's figure is the same work for the table.
+void BM_EquationToTemperature(benchmark::State& state, float from, float to) {
+  const std::string_view names[] = {"Pt100", "100\u041F", "53M"};
+  float r = from;
+  for (auto _ : state) {
+    for (std::string_view name : names) {
+      benchmark::DoNotOptimize(EquationToTemperature(name, Extended::FromFloat(r), kIgnore));
+    }
+    r = r < to ? r + 0.37f : from;
+  }
+  state.SetItemsProcessed(state.iterations() * 3);
+}
+// 50 to 150 ohms, like the table's; then below 0 degC only (the iteration)
+// and from 0 degC up only (the closed forms).
+BENCHMARK_CAPTURE(BM_EquationToTemperature, table_inputs, 50.0f, 150.0f)->Name("EquationToTemperature/Extended");
+BENCHMARK_CAPTURE(BM_EquationToTemperature, below_zero, 50.0f, 99.0f)
+    ->Name("EquationToTemperatureBelowZero/Extended");
+BENCHMARK_CAPTURE(BM_EquationToTemperature, above_zero, 100.0f, 150.0f)
+    ->Name("EquationToTemperatureFromZero/Extended");
+
+void BM_EquationToResistance(benchmark::State& state) {
+  const std::string_view names[] = {"Pt100", "100\u041F", "53M"};
+  float t = -40.0f;
+  for (auto _ : state) {
+    for (std::string_view name : names) {
+      benchmark::DoNotOptimize(EquationToResistance(name, Extended::FromFloat(t), kIgnore));
+    }
+    t = t < 170.0f ? t + 0.73f : -40.0f;
+  }
+  state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_EquationToResistance)->Name("EquationToResistance/Extended");
 
 template <typename Engine>
 void BM_ParseNumber(benchmark::State& state) {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "convert/by_equation.h"
+
 namespace ohmvist {
 namespace {
 
@@ -51,7 +53,10 @@ void Converter::Convert(std::string_view value, std::uint64_t position) {
     position_ = position;
     valueFailed_ = false;
     const std::optional<std::string> result =
-        Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
+        settings_.equation
+            ? CalculateByEquation(value, settings_.calibration, settings_.direction, settings_.decimalSeparator,
+                                  notify_)
+            : Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
     if (result && !valueFailed_) out_.Append(*result);
   }
   out_.EndLine();

@@ -7,7 +7,8 @@
 // trailing carriage return, writes an empty line for a blank value, and
 // otherwise calls Calculate (ui/calculate.h) with a message callback that
 // writes each message as one line "ohmvist-convert: N: text" to the error
-// output. A value that brought any message gets an empty output line, never
+// output; with Settings::equation it calls CalculateByEquation
+// (convert/by_equation.h) instead. A value that brought any message gets an empty output line, never
 // the "0.0000" the window would show after a range message.
 #pragma once
 
@@ -32,6 +33,7 @@ struct Settings {
   std::string calibration = "Pt100";
   Direction direction = Direction::kToTemperature;
   char32_t decimalSeparator = U'.';
+  bool equation = false;  // today's standard's equation instead of the table
 };
 
 // `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".

@@ -15,10 +15,11 @@ struct LongOption {
   bool takesArgument;
 };
 
-constexpr std::array<LongOption, 6> kLongOptions{{
+constexpr std::array<LongOption, 7> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
+    {"equation", 'e', false},
     {"decimal-separator", 's', true},
     {"help", 'h', false},
     {"version", 'v', false},
@@ -164,7 +165,7 @@ class Reader {
   void ReadShortOptions(std::string_view letters) {
     for (std::size_t i = 0; i < letters.size() && !done_; ++i) {
       const char key = letters[i];
-      if (key == 't' || key == 'r') {
+      if (key == 't' || key == 'r' || key == 'e') {
         Apply(key, {});
       } else if (key == 'c' || key == 's') {
         std::optional<std::string_view> argument = letters.substr(i + 1);
@@ -190,6 +191,9 @@ class Reader {
       case 'r':
         toResistance_ = true;
         result_.settings.direction = Direction::kToResistance;
+        break;
+      case 'e':
+        result_.settings.equation = true;
         break;
       case 's':
         if (const std::optional<char32_t> c = OneCharacter(argument)) {
@@ -257,6 +261,8 @@ std::string HelpText(bool russian) {
            "  -t, --to-temperature          на входе сопротивление, на выходе температура\n"
            "                                  (по умолчанию)\n"
            "  -r, --to-resistance           на входе температура, на выходе сопротивление\n"
+           "  -e, --equation                пересчитывать по уравнению действующего\n"
+           "                                  стандарта, а не по таблице (см. ниже)\n"
            "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n"
            "                                  (по умолчанию разделитель локали, LC_NUMERIC)\n"
            "      --help     показать эту справку и выйти\n"
@@ -268,12 +274,30 @@ std::string HelpText(bool russian) {
            "стандартный поток ошибок — сообщение с номером строки (или номером\n"
            "ЗНАЧЕНИЯ). Пустая строка даёт пустую строку без сообщения.\n"
            "\n"
+           "С -e значение берётся точно таким, как введено, а результат — значение\n"
+           "уравнения, один раз округлённое до четырёх знаков (половина — от нуля).\n"
+           "R = R0 (1 + A t + B t²) для платины и R = R0 (1 + A t) для меди от 0 °С;\n"
+           "ниже 0 °С для платины добавляется R0 C (t - 100) t³, для меди\n"
+           "R0 (B t (t + 6,7) + C t³). Оба конца каждого диапазона входят в него.\n"
+           "  Pt100      МЭК 60751:2008 и ГОСТ 6651-2009: A = 3,9083e-3, B = -5,775e-7,\n"
+           "             C = -4,183e-12; от -200 до 850 °С, от 18,52008 до 390,481125 Ом\n"
+           "  50П, 100П  ГОСТ 6651-2009, W100 = 1,3910: A = 3,9690e-3, B = -5,841e-7,\n"
+           "             C = -4,330e-12; от -200 до 850 °С, от 8,6222 до 197,5818875 Ом\n"
+           "             (50П), от 17,2444 до 395,163775 Ом (100П)\n"
+           "  50M, 100M  ГОСТ 6651-2009, W100 = 1,4280: A = 4,28e-3, B = -6,2032e-7,\n"
+           "             C = 8,5154e-10; от -180 до 200 °С, от 10,264177832 до 92,8 Ом\n"
+           "             (50M), от 20,528355664 до 185,6 Ом (100M)\n"
+           "  53M        прежняя линейная характеристика меди, A = 4,26e-3, которой\n"
+           "             в ГОСТ 6651-2009 больше нет; от -50 до 180 °С,\n"
+           "             от 41,711 до 93,6404 Ом\n"
+           "\n"
            "Код возврата: 0, если пересчитаны все значения; 1, если хотя бы одно\n"
            "не пересчитано; 2 при ошибке в параметрах и при ошибке чтения или записи.\n"
            "\n"
            "Примеры:\n"
            "  ohmvist-convert 100                  температура Pt100 при 100 Ом\n"
            "  ohmvist-convert -r -c 53M -20        сопротивление 53M при -20 °С\n"
+           "  ohmvist-convert -e 100               первый пример, но по уравнению\n"
            "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n";
   }
   return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
@@ -287,6 +311,8 @@ std::string HelpText(bool russian) {
          "                                  50П, 100П, 50M, 100M or 53M\n"
          "  -t, --to-temperature          resistance in, temperature out (the default)\n"
          "  -r, --to-resistance           temperature in, resistance out\n"
+         "  -e, --equation                convert by today's standard's equation instead\n"
+         "                                  of the table (see below)\n"
          "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n"
          "                                  (default: the locale's, from LC_NUMERIC)\n"
          "      --help     display this help and exit\n"
@@ -298,12 +324,30 @@ std::string HelpText(bool russian) {
          "with its line number (or its place among the VALUEs). A blank line gives an\n"
          "empty line and no message.\n"
          "\n"
+         "With -e the value is used exactly as typed and the result is the equation's\n"
+         "value rounded once to four decimals, halves away from zero.\n"
+         "R = R0 (1 + A t + B t²) for platinum and R = R0 (1 + A t) for copper from\n"
+         "0 °C up; below 0 °C platinum adds R0 C (t - 100) t³ and copper\n"
+         "R0 (B t (t + 6.7) + C t³). The ranges include both ends.\n"
+         "  Pt100      IEC 60751:2008 and GOST 6651-2009: A = 3.9083e-3, B = -5.775e-7,\n"
+         "             C = -4.183e-12; -200 to 850 °C, 18.52008 to 390.481125 ohms\n"
+         "  50П, 100П  GOST 6651-2009, W100 = 1.3910: A = 3.9690e-3, B = -5.841e-7,\n"
+         "             C = -4.330e-12; -200 to 850 °C, 8.6222 to 197.5818875 ohms\n"
+         "             (50П), 17.2444 to 395.163775 ohms (100П)\n"
+         "  50M, 100M  GOST 6651-2009, W100 = 1.4280: A = 4.28e-3, B = -6.2032e-7,\n"
+         "             C = 8.5154e-10; -180 to 200 °C, 10.264177832 to 92.8 ohms\n"
+         "             (50M), 20.528355664 to 185.6 ohms (100M)\n"
+         "  53M        the older linear copper curve, A = 4.26e-3, which\n"
+         "             GOST 6651-2009 no longer lists; -50 to 180 °C,\n"
+         "             41.711 to 93.6404 ohms\n"
+         "\n"
          "Exit status: 0 if every value was converted, 1 if any was not, 2 for a\n"
          "usage error or when reading or writing fails.\n"
          "\n"
          "Examples:\n"
          "  ohmvist-convert 100                  temperature of a Pt100 at 100 ohms\n"
          "  ohmvist-convert -r -c 53M -20        resistance of a 53M at -20 °C\n"
+         "  ohmvist-convert -e 100               the first by the standard's equation\n"
          "  ohmvist-convert -c 50M < readings    convert a file line by line\n";
 }
 

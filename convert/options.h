@@ -1,7 +1,8 @@
 // The converter's command line.
 //
 //   ohmvist-convert [-c NAME | --calibration=NAME] [-t | --to-temperature]
-//                   [-r | --to-resistance] [-s CHAR | --decimal-separator=CHAR]
+//                   [-r | --to-resistance] [-e | --equation]
+//                   [-s CHAR | --decimal-separator=CHAR]
 //                   [--help] [--version] [--] [VALUE...]
 //
 // Read the GNU way: short options may be bundled (-rc53M, -rs,) and take their

@@ -403,4 +403,56 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n) {
   return x / PowerOfTen(-n);
 }
 
+Extended Sqrt(Extended x) {
+  if (x.IsNaN() || (x.SignBit() && !x.IsZero())) return R::DefaultNaN();
+  if (x.IsZero() || x.IsInfinite()) return x;
+
+  // x = m * 2^(e - 63). The radicand N is m shifted up by 64 bits when e is
+  // odd, by 63 when it is even, so that N * 2^(e - 127) or N * 2^(e - 126) has
+  // an even power of two and sqrt(N) lies in [2^63, 2^64).
+  const Unpacked u = Unpack(x.SignAndExponent(), x.Significand());
+  const bool odd = (u.exponent & 1) != 0;
+  const U128 n = odd ? U128{u.significand, 0} : U128{u.significand >> 1, u.significand << 63};
+  const std::int64_t exponent = odd ? (std::int64_t{u.exponent} - 1) / 2 : std::int64_t{u.exponent} / 2;
+
+  // The integer square root root = floor(sqrt(N)) in two halves. Its top 32
+  // bits are the root of N's top word, found by the restoring method two
+  // radicand bits per step (without branches, whose outcomes are random).
+  // The low 32 bits come from one division, the first step of Newton's
+  // method from there, which is at most a few units off; comparing root^2
+  // with N, exactly, settles them.
+  std::uint64_t top = n.hi;
+  std::uint64_t high = 0;
+  std::uint64_t rest = 0;
+  for (int i = 0; i < 32; ++i) {
+    rest = (rest << 2) | (top >> 62);
+    top <<= 2;
+    const std::uint64_t trial = (high << 2) | 1U;
+    const std::uint64_t take = std::uint64_t{0} - (rest >= trial ? 1U : 0U);
+    rest -= trial & take;
+    high = (high << 1) | (take & 1U);
+  }
+  // rest = n.hi - high^2 <= 2 high, and (rest 2^64 + n.lo) / (2 high 2^32),
+  // computed without the last 33 bits of n.lo, exceeds the low half by a few
+  // units at most and falls short by at most one.
+  const std::uint64_t low = ((rest << 31) | (n.lo >> 33)) / high;
+  std::uint64_t root = (high << 32) + low;
+  if (root < (high << 32)) root = ~std::uint64_t{0};  // 2^64 and more: the largest root there is
+  auto above = [&](std::uint64_t q) {  // q^2 > N
+    const U128 square = MultiplyWide(q, q);
+    return square.hi > n.hi || (square.hi == n.hi && square.lo > n.lo);
+  };
+  while (above(root)) --root;
+  while (root != ~std::uint64_t{0} && !above(root + 1)) ++root;
+  // The remainder N - root^2 <= 2 root, in 65 bits.
+  const U128 square = MultiplyWide(root, root);
+  const std::uint64_t remainder = n.lo - square.lo;
+  const std::uint64_t remainderHigh = n.hi - square.hi - (n.lo < square.lo ? 1U : 0U);
+  // sqrt(N) >= root + 1/2 exactly when N >= root^2 + root + 1/4, that is when
+  // the remainder exceeds root; the root is exact only when nothing remains.
+  const bool roundBit = remainderHigh != 0 || remainder > root;
+  const bool sticky = remainderHigh != 0 || remainder != 0;
+  return R::RoundAndPack(false, exponent, {root, (roundBit ? kIntegerBit : 0U) | (sticky ? 1U : 0U)});
+}
+
 }  // namespace ohmvist

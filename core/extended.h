@@ -79,4 +79,10 @@ Extended PowerOfTen(std::int64_t n);
 // PowerOfTen rounds it and the product or quotient rounded once more.
 Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
 
+// The square root, correctly rounded (nearest; a square root of a 64-bit
+// significand is never exactly half-way between two extended values, so no tie
+// arises), as the x87 unit's FSQRT gives it: -0 for -0, +infinity for
+// +infinity, NaN for NaN and for any value below zero.
+Extended Sqrt(Extended x);
+
 }  // namespace ohmvist

@@ -100,6 +100,18 @@ TEST(ConvertProgram, ArgumentsAndStatuses) {
   for (const Case& c : cases) Check(c);
 }
 
+// The table by default, the standard's equation with -e, for the same reading.
+TEST(ConvertProgram, EquationBesideTheTable) {
+  const std::string range = "Ошибка!; Значение вне диапазона [8.6222, 197.5818875] Ом";
+  const Case cases[] = {
+      {"the table", {"-c", "50П", "44.14"}, "", {}, 0, "-30.0000\n", {}},
+      {"the equation", {"-e", "-c", "50П", "44.14"}, "", {}, 0, "-29.3981\n", {}},
+      {"the equation from standard input, a value out of its range",
+       {"--equation", "-c", "50П"}, "44.14\n8.6\n197.5818875\n", {}, 1, "-29.3981\n\n850.0000\n", {At(2, range)}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(ConvertProgram, StandardInput) {
   const Case cases[] = {
       {"no input, no output", {}, "", {}, 0, "", {}},

@@ -11,6 +11,7 @@
 #include "convert/options.h"
 #include "convert/output_buffer.h"
 #include "core/calibration_tables.h"
+#include "core/equations.h"
 
 namespace ohmvist {
 namespace {
@@ -207,6 +208,67 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
       EXPECT_EQ(got.settings.decimalSeparator, row.separator);
       EXPECT_EQ(got.values, row.values);
     }
+  }
+}
+
+// -e converts by the standard's equation: the value as typed (not narrowed to
+// a float, so 1E39 is merely out of range), the result rounded once, and the
+// range messages naming the equation's closed ranges.
+TEST(Converter, EquationMode) {
+  Settings settings;
+  settings.equation = true;
+  settings.decimalSeparator = U',';
+  const auto [out, err] = ConvertInProcess(settings, {"18,52008", "390,481125", "138,5055", "99,99999", "18,52",
+                                                      "1E39", "abc", "", "60,0000000000000000001"});
+  EXPECT_EQ(out, "-200,0000\n850,0000\n100,0000\n-0,0000\n\n\n\n\n-100,6311\n\n");
+  const std::string range = "Ошибка!; Значение вне диапазона [18.52008, 390.481125] Ом\n";
+  EXPECT_EQ(err, "ohmvist-convert: 5: " + range + "ohmvist-convert: 6: " + range +
+                     "ohmvist-convert: 7: Ошибка!; Проверьте правильность ввода.\n"
+                     "ohmvist-convert: 10: Ошибка!; Проверьте правильность ввода.\n");
+
+  settings.direction = Direction::kToResistance;
+  settings.calibration = "50M";
+  const auto [outR, errR] = ConvertInProcess(settings, {"-180", "200", "-180,0001"});
+  EXPECT_EQ(outR, "10,2642\n92,8000\n\n\n");
+  EXPECT_EQ(errR,
+            "ohmvist-convert: 3: Ошибка!; Проверьте соответствие диапазону [-180, 200] °С\n"
+            "ohmvist-convert: 4: Ошибка!; Проверьте правильность ввода.\n");
+}
+
+TEST(ParseCommandLine, EquationOption) {
+  const std::vector<std::vector<std::string_view>> spellings = {{"-e"}, {"--equation"}, {"--eq"}, {"-rec53M"}};
+  for (const auto& args : spellings) {
+    SCOPED_TRACE(args[0]);
+    const CommandLine got = ParseCommandLine(args, U'.');
+    EXPECT_EQ(got.action, CommandLine::Action::kConvert);
+    EXPECT_TRUE(got.settings.equation);
+  }
+  EXPECT_FALSE(ParseCommandLine(std::vector<std::string_view>{"-r"}, U'.').settings.equation);
+  EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--equation=1"}, U'.').error,
+            "option '--equation' doesn't allow an argument");
+}
+
+// The help names each equation's standard and both ends of its ranges, as
+// the core has them.
+TEST(HelpText, NamesEachEquationAndItsRanges) {
+  for (const bool russian : {false, true}) {
+    const std::string help = HelpText(russian);
+    for (const StandardEquation& e : StandardEquations) {
+      SCOPED_TRACE(std::string(e.name) + (russian ? " ru" : " en"));
+      std::string low = DecimalText(e.lowOhms);
+      std::string high = DecimalText(e.highOhms);
+      if (russian) {
+        for (std::string* t : {&low, &high}) {
+          if (const std::size_t dot = t->find('.'); dot != std::string::npos) t->replace(dot, 1, ",");
+        }
+      }
+      EXPECT_NE(help.find(low), std::string::npos);
+      EXPECT_NE(help.find(high), std::string::npos);
+      EXPECT_NE(help.find(std::to_string(e.lowCelsius) + " "), std::string::npos);
+      EXPECT_NE(help.find(std::to_string(e.highCelsius) + " °"), std::string::npos);
+    }
+    EXPECT_NE(help.find(russian ? "ГОСТ 6651-2009" : "GOST 6651-2009"), std::string::npos);
+    EXPECT_NE(help.find(russian ? "МЭК 60751:2008" : "IEC 60751:2008"), std::string::npos);
   }
 }
 

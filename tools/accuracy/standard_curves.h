@@ -2,9 +2,11 @@
 // Ohmvist's calibrations, with their exact inverses, and the tolerance classes
 // of platinum sensors.
 //
-// Everything here is evaluated in long double and returned as double, so the
-// equation side of a comparison is exact to well below a micro-ohm and a
-// micro-degree.
+// The equations are the product's own (core/equations.h), evaluated in the
+// extended format the converter's -e uses: a double comes in exactly and the
+// result goes out rounded once to double, so the equation side of a
+// comparison is exact to well below a micro-ohm and a micro-degree, and the
+// same on every platform.
 #pragma once
 
 #include <array>
@@ -22,6 +24,7 @@ struct StandardCurve {
     // 1 + A t everywhere.
     kLinear,
   };
+  std::string_view calibration;  // whose equation in core/equations.h
   Form form;
   double r0;    // ohms at 0 degC
   double w100;  // the nominal R(100 degC) / R0 the curve is known by
@@ -39,10 +42,15 @@ double SlopeAt(const StandardCurve& curve, double celsius);
 
 // The temperature at which the curve shows `ohms`: the exact inverse of
 // ResistanceAt, in closed form for the linear and quadratic branches and by
-// bisection to the last bit of a long double for the polynomials below 0 degC.
+// Newton's method in a bracket to the last bit of the extended format below
+// 0 degC.
 // `ohms` must lie on the curve between -220 and 1000 degC; otherwise it throws
 // std::domain_error.
 double TemperatureAt(const StandardCurve& curve, double ohms);
+
+// The curve of the calibration named `calibration`, with the coefficients of
+// the product's equation and the nominal `w100` it is known by.
+StandardCurve CurveOf(std::string_view calibration, double w100);
 
 // A tolerance class of platinum sensors: +-(fixed + perDegree |t|) degC.
 struct ToleranceClass {

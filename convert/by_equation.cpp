@@ -1,0 +1,40 @@
+#include "convert/by_equation.h"
+
+#include <charconv>
+
+#include "ui/number_text.h"
+
+namespace ohmvist {
+
+std::optional<std::string> CalculateByEquation(std::string_view input, std::string_view name, Direction direction,
+                                               char32_t decimalSeparator, const NotifyUserFn& notifyUser) {
+  try {
+    if (const std::optional<Extended> value = ParseNumber(input, decimalSeparator)) {
+      const std::optional<FourDecimals> result = direction == Direction::kToTemperature
+                                                     ? EquationToTemperature(name, *value, notifyUser)
+                                                     : EquationToResistance(name, *value, notifyUser);
+      if (!result) return std::nullopt;
+      return FourDecimalsText(*result, decimalSeparator);
+    }
+  } catch (...) {
+    // Anything raised on the way is reported as bad input below.
+  }
+  notifyUser(kInputMessage);
+  return std::nullopt;
+}
+
+std::string FourDecimalsText(FourDecimals value, char32_t decimalSeparator) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value.tenThousandths / 10000);
+  char fraction[4];
+  std::uint64_t rest = value.tenThousandths % 10000;
+  for (int i = 3; i >= 0; --i) {
+    fraction[i] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  }
+  std::string text = value.negative ? "-" : "";
+  text.append(digits, end).append(EncodeUtf8(decimalSeparator)).append(fraction, 4);
+  return text;
+}
+
+}  // namespace ohmvist

@@ -1,0 +1,460 @@
+#include "core/equations.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/calibration_tables.h"
+#include "tests/core/exact_reference.h"
+
+namespace ohmvist {
+namespace {
+
+using exact::Big;
+using exact::Curve;
+using exact::Fraction;
+
+struct Shown {
+  std::vector<std::string> texts;
+  NotifyUserFn recorder() {
+    return [this](std::string_view text) { texts.emplace_back(text); };
+  }
+};
+
+// A plain decimal text ("-12.5", "10.264177832") as the extended value the
+// parser gives for it: all digits as one integer, divided once by a power of ten.
+Extended Typed(std::string_view text) {
+  std::int64_t digits = 0;
+  int decimals = -1;
+  bool negative = false;
+  for (const char c : text) {
+    if (c == '-') {
+      negative = true;
+    } else if (c == '.') {
+      decimals = 0;
+    } else {
+      digits = digits * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    }
+  }
+  const Extended value = Extended::FromInt(negative ? -digits : digits) / PowerOfTen(decimals < 0 ? 0 : decimals);
+  return value;
+}
+
+std::string Text(const std::optional<FourDecimals>& r) {
+  if (!r) return "(none)";
+  std::string fraction = std::to_string(r->tenThousandths % 10000);
+  fraction.insert(0, 4 - fraction.size(), '0');
+  return (r->negative ? "-" : "") + std::to_string(r->tenThousandths / 10000) + "." + fraction;
+}
+
+std::string ToTemperature(std::string_view name, std::string_view ohms, Shown& shown) {
+  return Text(EquationToTemperature(name, Typed(ohms), shown.recorder()));
+}
+std::string ToResistance(std::string_view name, std::string_view celsius, Shown& shown) {
+  return Text(EquationToResistance(name, Typed(celsius), shown.recorder()));
+}
+
+// Values of the standards' tables, which print resistances to 0.01 ohm: the
+// equation's resistance at each node rounds to them, and the printed value
+// converts back to within 0.02 degC of the node (the slopes are 0.35 to 0.45
+// ohm per degC there).
+TEST(Equations, GiveTheStandardsTables) {
+  struct Row {
+    const char* name;
+    const char* celsius;
+    double ohms;
+  };
+  const Row rows[] = {
+      // IEC 60751, Pt100.
+      {"Pt100", "-200", 18.52}, {"Pt100", "-100", 60.26}, {"Pt100", "-50", 80.31}, {"Pt100", "0", 100.00},
+      {"Pt100", "50", 119.40}, {"Pt100", "100", 138.51}, {"Pt100", "200", 175.86}, {"Pt100", "300", 212.05},
+      {"Pt100", "400", 247.09}, {"Pt100", "500", 280.98}, {"Pt100", "600", 313.71}, {"Pt100", "700", 345.28},
+      {"Pt100", "800", 375.70}, {"Pt100", "850", 390.48},
+      // GOST 6651-2009, W100 = 1.3910.
+      {"100\u041F", "-200", 17.24}, {"100\u041F", "-100", 59.64}, {"100\u041F", "-50", 80.00},
+      {"100\u041F", "100", 139.11}, {"100\u041F", "200", 177.04}, {"100\u041F", "400", 249.41},
+      {"100\u041F", "600", 317.11}, {"100\u041F", "850", 395.16},
+      // GOST 6651-2009, W100 = 1.4280.
+      {"100M", "-180", 20.53}, {"100M", "-100", 56.54}, {"100M", "-50", 78.46}, {"100M", "50", 121.40},
+      {"100M", "100", 142.80}, {"100M", "200", 185.60},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " at " + row.celsius);
+    Shown shown;
+    const std::string ohms = ToResistance(row.name, row.celsius, shown);
+    ASSERT_NE(ohms, "(none)") << (shown.texts.empty() ? "" : shown.texts[0]);
+    EXPECT_NEAR(std::stod(ohms), row.ohms, 0.005 + 1e-9);
+    char printed[32];
+    std::snprintf(printed, sizeof printed, "%.2f", row.ohms);
+    const std::string celsius = ToTemperature(row.name, printed, shown);
+    if (celsius == "(none)") {
+      // 18.52 and 17.24 lie just below the curves' -200 degC.
+      EXPECT_EQ(std::string(row.celsius), "-200");
+      EXPECT_EQ(shown.texts.size(), 1U);
+      continue;
+    }
+    EXPECT_NEAR(std::stod(celsius), std::stod(row.celsius), 0.02);
+    EXPECT_TRUE(shown.texts.empty());
+  }
+}
+
+// Both ends of each range are inside it, the resistances at the ends being the
+// exact decimals; one unit further in the last digit is outside, with a
+// message naming the range.
+TEST(Equations, RangeEndsAreIncludedAndExact) {
+  struct Row {
+    const char* name;
+    const char* low;
+    const char* high;
+    const char* lowOhms;
+    const char* highOhms;
+    const char* belowLowOhms;
+    const char* aboveHighOhms;
+    const char* lowRounded;  // the resistances at the ends, to four decimals
+    const char* highRounded;
+  };
+  const Row rows[] = {
+      {"Pt100", "-200", "850", "18.52008", "390.481125", "18.5200799999", "390.4811250001", "18.5201", "390.4811"},
+      {"50\u041F", "-200", "850", "8.6222", "197.5818875", "8.62219999999", "197.58188750001", "8.6222", "197.5819"},
+      {"100\u041F", "-200", "850", "17.2444", "395.163775", "17.2443999999", "395.1637750001", "17.2444", "395.1638"},
+      {"50M", "-180", "200", "10.264177832", "92.8", "10.264177831", "92.80000000001", "10.2642", "92.8000"},
+      {"100M", "-180", "200", "20.528355664", "185.6", "20.528355663", "185.60000000001", "20.5284", "185.6000"},
+      {"53M", "-50", "180", "41.711", "93.6404", "41.7109999999", "93.6404000001", "41.7110", "93.6404"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string ohmsMessage =
+        std::string("Ошибка!\r\nЗначение вне диапазона [") + row.lowOhms + ", " + row.highOhms + "] Ом";
+    const std::string celsiusMessage =
+        std::string("Ошибка!\nПроверьте соответствие диапазону [") + row.low + ", " + row.high + "] °С";
+    Shown shown;
+    EXPECT_EQ(ToTemperature(row.name, row.lowOhms, shown), std::string(row.low) + ".0000");
+    EXPECT_EQ(ToTemperature(row.name, row.highOhms, shown), std::string(row.high) + ".0000");
+    EXPECT_EQ(ToResistance(row.name, row.low, shown), row.lowRounded);
+    EXPECT_EQ(ToResistance(row.name, row.high, shown), row.highRounded);
+    EXPECT_TRUE(shown.texts.empty());
+    EXPECT_EQ(ToTemperature(row.name, row.belowLowOhms, shown), "(none)");
+    EXPECT_EQ(ToTemperature(row.name, row.aboveHighOhms, shown), "(none)");
+    shown.texts.clear();
+    const std::string belowLow = std::string("-") + std::to_string(-std::stoi(row.low)) + ".00000001";
+    const std::string aboveHigh = std::string(row.high) + ".00000001";
+    EXPECT_EQ(ToResistance(row.name, belowLow, shown), "(none)");
+    EXPECT_EQ(ToResistance(row.name, aboveHigh, shown), "(none)");
+    EXPECT_EQ(shown.texts, (std::vector<std::string>{celsiusMessage, celsiusMessage}));
+    shown.texts.clear();
+    ToTemperature(row.name, row.belowLowOhms, shown);
+    EXPECT_EQ(shown.texts, std::vector<std::string>{ohmsMessage});
+  }
+}
+
+// One equation per calibration, in the same order, so the converter's name
+// check covers both modes.
+TEST(Equations, OnePerCalibration) {
+  ASSERT_EQ(StandardEquations.size(), Calibrations.size());
+  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
+    EXPECT_EQ(StandardEquations[i].name, Calibrations[i].name);
+    EXPECT_EQ(FindEquation(Calibrations[i].name), &StandardEquations[i]);
+  }
+}
+
+TEST(Equations, UnknownNameGivesOneMessage) {
+  Shown shown;
+  EXPECT_FALSE(EquationToTemperature("Pt1000", Typed("100"), shown.recorder()));
+  EXPECT_FALSE(EquationToResistance("", Typed("0"), shown.recorder()));
+  const std::string message = "Ошибка!\r\nПроверьте правильность выбора градуировки.";
+  EXPECT_EQ(shown.texts, (std::vector<std::string>{message, message}));
+}
+
+// Results checked by hand: exact decimals at whole temperatures, and the
+// sign of a negative result that rounds to zero.
+TEST(Equations, KnownResults) {
+  struct Row {
+    const char* name;
+    bool toResistance;
+    const char* input;
+    const char* result;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"50\u041F", true, "-30", "44.0195", "44.019455585 by hand, the C term in"},
+      {"50\u041F", false, "44.14", "-29.3981", "the table's node at -30 degC"},
+      {"Pt100", true, "50", "119.3971", "119.397125 rounds down"},
+      {"Pt100", false, "100", "0.0000", "R0 is 0 degC exactly"},
+      {"Pt100", false, "99.99999", "-0.0000", "just below R0 keeps its minus sign"},
+      {"Pt100", false, "100.00001", "0.0000", "just above R0"},
+      {"100M", true, "-6.7", "97.1324", "97.132374389: the B term vanishes at -6.7"},
+      {"53M", true, "0.5", "53.1129", "53.112890: linear"},
+      {"53M", false, "53", "0.0000", "R0"},
+      {"50M", true, "184.225", "89.4242", "89.42415 exactly: a decimal half rounds away from zero"},
+      {"53M", true, "-27.5", "46.7911", "46.79105 exactly"},
+      {"50M", false, "50.0000107", "0.0001", "0.00005 degC exactly"},
+      {"50M", false, "49.9999893", "-0.0001", "-0.000050048 degC: the B term takes it past the half"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    Shown shown;
+    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
+              row.result);
+    EXPECT_TRUE(shown.texts.empty());
+  }
+}
+
+// Rounding to four decimals decides on the exact binary value: values that
+// are exact halves in binary round away from zero, and one unit in the last
+// place either side decides the other way or the same.
+TEST(Equations, FourDecimalsRoundHalvesAwayFromZero) {
+  struct Row {
+    Extended x;
+    bool negative;
+    std::uint64_t tenThousandths;
+    const char* why;
+  };
+  const Extended half = Extended::FromInt(1) / Extended::FromInt(32);  // 0.03125
+  const Extended below = Extended::FromBits(0x3FF9, 0xFFFFFFFFFFFFFFFFULL);  // just under 0.03125
+  const Row rows[] = {
+      {half, false, 313, "0.03125 is a half: up"},
+      {-half, true, 313, "-0.03125: away from zero"},
+      {below, false, 312, "one unit in the last place below the half"},
+      {Extended::FromInt(850) + half, false, 8500313, "the half above 850"},
+      {Extended::FromInt(12345) / Extended::FromInt(10000), false, 12345, "1.2345, not exact in binary"},
+      {Extended::FromBits(0x3FEE, 0x8000000000000000ULL), false, 0, "2^-17 is below half a unit"},
+      {Extended::FromBits(0x0001, 0x8000000000000000ULL), false, 0, "the smallest normal"},
+      {-Extended(), true, 0, "negative zero keeps its sign"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    const FourDecimals r = RoundToFourDecimals(row.x);
+    EXPECT_EQ(r.negative, row.negative);
+    EXPECT_EQ(r.tenThousandths, row.tenThousandths);
+  }
+}
+
+// Round trips T -> R -> T in the extended format, across every branch and
+// close to 0 degC where the branches meet: back to within 1e-12 degC.
+TEST(Equations, RoundTrips) {
+  std::mt19937_64 random(17);
+  for (const StandardEquation& e : StandardEquations) {
+    SCOPED_TRACE(std::string(e.name));
+    std::vector<Extended> temperatures = {Extended::FromInt(e.lowCelsius), Extended::FromInt(e.highCelsius),
+                                          Typed("-0.000001"), Typed("0.000001"), -Extended::FromInt(1) / PowerOfTen(15), Extended()};
+    for (int i = 0; i < 2000; ++i) {
+      const auto span = static_cast<std::uint64_t>(e.highCelsius - e.lowCelsius) * 1000000;
+      temperatures.push_back(Extended::FromInt(static_cast<std::int64_t>(random() % (span + 1))) /
+                                 PowerOfTen(6) +
+                             Extended::FromInt(e.lowCelsius));
+    }
+    const Extended limit = Typed("0.000000000001");
+    for (const Extended t : temperatures) {
+      const Extended back = EquationTemperature(e, EquationResistance(e, t));
+      ASSERT_TRUE(Abs(back - t) <= limit) << std::hex << t.SignAndExponent() << ":" << t.Significand();
+    }
+  }
+}
+
+// --- The differential test against exact arithmetic ----------------------
+
+// The curves again, from the standards' coefficients, in the integers of
+// tests/core/exact_reference.h; the ranges' resistance ends in 10^-9 ohm.
+struct Reference {
+  const char* name;
+  Curve curve;
+  int low;
+  int high;
+  std::int64_t lowOhms9;
+  std::int64_t highOhms9;
+};
+const Reference kReferences[] = {
+    {"Pt100", {Curve::Form::kPlatinum, 100, 3908300000000, -577500000, -4183}, -200, 850, 18520080000, 390481125000},
+    {"50\u041F", {Curve::Form::kPlatinum, 50, 3969000000000, -584100000, -4330}, -200, 850, 8622200000, 197581887500},
+    {"100\u041F", {Curve::Form::kPlatinum, 100, 3969000000000, -584100000, -4330}, -200, 850, 17244400000,
+     395163775000},
+    {"50M", {Curve::Form::kCopper, 50, 42800000000000, -620320000, 8515400}, -180, 200, 10264177832, 92800000000},
+    {"100M", {Curve::Form::kCopper, 100, 42800000000000, -620320000, 8515400}, -180, 200, 20528355664,
+     185600000000},
+    {"53M", {Curve::Form::kLinear, 53, 426, 0, 0}, -50, 180, 41711000000, 93640400000},
+};
+
+Big TenToEight() { return Big(100000000); }
+
+Fraction OfExtended(Extended x) {
+  if (x.IsZero()) return {0, 1};
+  std::uint64_t m = x.Significand();
+  int exponent = (x.SignAndExponent() & 0x7FFF) - 16383 - 63;
+  while (m != 0 && (m & 1U) == 0 && exponent < 0) {
+    m >>= 1;
+    ++exponent;
+  }
+  Big n = Big::Unsigned(m);
+  if (x.SignBit()) n = -n;
+  if (exponent >= 0) return {n.Shifted(exponent), 1};
+  return {n, Big(1).Shifted(-exponent)};
+}
+
+// How a four-decimal result compares with the exact one.
+enum class Verdict { kRight, kNearHalf, kWrong };
+
+// n / 10^4, halves away from zero, against the exact R at `celsius`.
+Verdict CheckResistance(const Reference& r, const Fraction& celsius, const FourDecimals& result) {
+  if (result.negative) return Verdict::kWrong;
+  const Fraction exact = Resistance(r.curve, celsius);
+  const Big n = Big::Unsigned(result.tenThousandths);
+  // 2 10^4 R against (2n -+ 1): inside, or within 2e-8 of an end (1e-12 ohm).
+  const Big twice = Big(20000) * exact.numerator;
+  const Big lower = (Big(2) * n - Big(1)) * exact.denominator;
+  const Big upper = (Big(2) * n + Big(1)) * exact.denominator;
+  if (Compare(lower, twice) <= 0 && Compare(twice, upper) <= 0) return Verdict::kRight;
+  const Big scaled = twice * TenToEight();
+  const Big slack = Big(2) * exact.denominator;
+  for (const Big& end : {lower, upper}) {
+    const Big gap = scaled - end * TenToEight();
+    if (Compare(gap, slack) <= 0 && Compare(-slack, gap) <= 0) return Verdict::kNearHalf;
+  }
+  return Verdict::kWrong;
+}
+
+// The exact temperature t for `ohms` lies within half a unit of the result
+// exactly when R(n - 1/2) <= ohms <= R(n + 1/2) (in 10^-4 degC), R rising.
+Verdict CheckTemperature(const Reference& r, const Fraction& ohms, const FourDecimals& result) {
+  const Fraction r0{Big(r.curve.r0), 1};
+  const int sign = Compare(ohms, r0);
+  if (result.negative != (sign < 0)) return Verdict::kWrong;
+  const auto k = static_cast<std::int64_t>(result.tenThousandths);
+  const std::int64_t n = result.negative ? -k : k;
+  const Fraction lower{Big(2 * n - 1), 20000};
+  const Fraction upper{Big(2 * n + 1), 20000};
+  if (Compare(Resistance(r.curve, lower), ohms) <= 0 && Compare(ohms, Resistance(r.curve, upper)) <= 0) {
+    return Verdict::kRight;
+  }
+  // Within 1e-12 degC of either half-way point.
+  for (const std::int64_t h : {2 * n - 1, 2 * n + 1}) {
+    const Fraction below{Big(h) * TenToEight() - Big(2), Big(2) * exact::TenTo(12)};
+    const Fraction above{Big(h) * TenToEight() + Big(2), Big(2) * exact::TenTo(12)};
+    if (Compare(Resistance(r.curve, below), ohms) <= 0 && Compare(ohms, Resistance(r.curve, above)) <= 0) {
+      return Verdict::kNearHalf;
+    }
+  }
+  return Verdict::kWrong;
+}
+
+// How many inputs the differential test checks in all: a million by default,
+// fewer where OHMVIST_EQUATION_CASES says so (the emulated builds).
+std::uint64_t CaseCount() {
+  const char* text = std::getenv("OHMVIST_EQUATION_CASES");
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : 1000000;
+}
+
+std::int64_t Uniform(std::mt19937_64& random, std::int64_t low, std::int64_t high) {
+  return low + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(high - low + 1));
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && a < 0) ? 1 : 0); }
+
+// Every calibration, both directions, three kinds of input: typed decimals
+// with 0 to 9 decimals, uniform over the range (what a user types); and inputs
+// whose exact result lies 1e-11 to 2e-10 from a half-way point, found through
+// the product's inverse and judged only by the exact arithmetic. A result is
+// right when it is the four-decimal rounding of the exact value; within
+// 1e-12 of a half-way point either neighbour would do, and none may be
+// wrong.
+TEST(Equations, MatchExactArithmetic) {
+  const std::uint64_t total = CaseCount();
+  const std::uint64_t perStream = total / (2 * std::size(kReferences));
+  std::mt19937_64 random(20260101);
+  std::uint64_t checked = 0;
+  std::uint64_t nearHalf = 0;
+  int wrong = 0;
+  for (const Reference& r : kReferences) {
+    const StandardEquation& e = *FindEquation(r.name);
+    for (const bool toResistance : {true, false}) {
+      for (std::uint64_t i = 0; i < perStream && wrong < 10; ++i) {
+        const int decimals = static_cast<int>(random() % 10);
+        std::int64_t power = 1;
+        for (int d = 0; d < decimals; ++d) power *= 10;
+        Extended input;
+        Fraction exactInput;
+        if (i % 4 != 3) {
+          std::int64_t p = 0;
+          if (toResistance) {
+            p = Uniform(random, r.low * power, r.high * power);
+          } else {
+            const std::int64_t unit = 1000000000 / power;
+            p = Uniform(random, -FloorDiv(-r.lowOhms9, unit), FloorDiv(r.highOhms9, unit));
+          }
+          input = Extended::FromInt(p) / PowerOfTen(decimals);
+          exactInput = {Big(p), exact::TenTo(decimals)};
+        } else {
+          // A result a little off a half-way point: (n + 1/2) / 10^4 + k 1e-11.
+          const std::int64_t k = Uniform(random, 1, 20) * (random() % 2 == 0 ? 1 : -1);
+          std::int64_t n = 0;
+          if (toResistance) {
+            n = Uniform(random, FloorDiv(r.lowOhms9, 100000), FloorDiv(r.highOhms9, 100000) - 1);
+          } else {
+            n = Uniform(random, std::int64_t{r.low} * 10000, std::int64_t{r.high} * 10000 - 1);
+          }
+          const Extended target = Extended::FromInt(2 * n + 1) / Extended::FromInt(20000) +
+                                  Extended::FromInt(k) / PowerOfTen(11);
+          input = toResistance ? EquationTemperature(e, target) : EquationResistance(e, target);
+          exactInput = OfExtended(input);
+        }
+        Shown shown;
+        const std::optional<FourDecimals> result = toResistance ? EquationToResistance(r.name, input, shown.recorder())
+                                                                : EquationToTemperature(r.name, input, shown.recorder());
+        if (!result) {
+          // Only an input found near a range end may fall outside.
+          EXPECT_EQ(i % 4, 3U) << r.name << ": " << (shown.texts.empty() ? "" : shown.texts[0]);
+          continue;
+        }
+        const Verdict v = toResistance ? CheckResistance(r, exactInput, *result)
+                                       : CheckTemperature(r, exactInput, *result);
+        ++checked;
+        if (v == Verdict::kNearHalf) ++nearHalf;
+        if (v == Verdict::kWrong) {
+          ++wrong;
+          ADD_FAILURE() << r.name << (toResistance ? " to resistance" : " to temperature") << ": input "
+                        << Text(RoundToFourDecimals(input)) << " (bits " << std::hex << input.SignAndExponent()
+                        << ":" << input.Significand() << std::dec << ") gave " << Text(result);
+        }
+      }
+    }
+  }
+  EXPECT_GE(checked, total - total / 100);
+  std::printf("checked %llu inputs against exact arithmetic, %llu of them within 1e-12 of a half-way point\n",
+              static_cast<unsigned long long>(checked), static_cast<unsigned long long>(nearHalf));
+}
+
+// The square root the closed forms use, against exact integers: the result q
+// (in units of its last place) has (q - 1/2)^2 <= x <= (q + 1/2)^2.
+TEST(Equations, SquareRootIsCorrectlyRounded) {
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 20000; ++i) {
+    const auto field = static_cast<std::uint16_t>(0x3FF0 + random() % 32);
+    const Extended x = Extended::FromBits(field, random() | (1ULL << 63));
+    const Extended root = Sqrt(x);
+    const Fraction exactX = OfExtended(x);
+    const Fraction exactRoot = OfExtended(root);
+    // Half a unit in the last place of the root: 2^(exponent - 64).
+    const int exponent = (root.SignAndExponent() & 0x7FFF) - 16383;
+    const Fraction halfUnit = exponent - 64 >= 0 ? Fraction{Big(1).Shifted(exponent - 64), 1}
+                                                 : Fraction{1, Big(1).Shifted(64 - exponent)};
+    const Fraction low{exactRoot.numerator * halfUnit.denominator - halfUnit.numerator * exactRoot.denominator,
+                       exactRoot.denominator * halfUnit.denominator};
+    const Fraction high{exactRoot.numerator * halfUnit.denominator + halfUnit.numerator * exactRoot.denominator,
+                        exactRoot.denominator * halfUnit.denominator};
+    const Fraction lowSquared{low.numerator * low.numerator, low.denominator * low.denominator};
+    const Fraction highSquared{high.numerator * high.numerator, high.denominator * high.denominator};
+    ASSERT_TRUE(Compare(lowSquared, exactX) <= 0 && Compare(exactX, highSquared) <= 0)
+        << std::hex << x.SignAndExponent() << ":" << x.Significand();
+  }
+  EXPECT_EQ(Sqrt(Extended::FromInt(144)), Extended::FromInt(12));
+  EXPECT_TRUE(Sqrt(-Extended()).SignBit());
+  EXPECT_TRUE(Sqrt(Extended::FromInt(-1)).IsNaN());
+}
+
+}  // namespace
+}  // namespace ohmvist
