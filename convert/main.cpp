@@ -1,8 +1,6 @@
 // ohmvist-convert: the calculator's conversions for scripts and whole files.
 // Reads the command line and the locale, then converts the values given as
 // arguments or the lines of standard input (convert/converter.h).
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,10 +23,10 @@ constexpr int kUsageStatus = 2;
 constexpr std::size_t kReadBlock = std::size_t{1} << 20;
 constexpr std::size_t kOutputBuffer = std::size_t{1} << 17;
 
-// Writes a whole text to `fd`; false when that fails.
-bool Print(int fd, std::string_view text) {
+// Writes a whole text to `stream`; false when that fails.
+bool Print(Stream stream, std::string_view text) {
   try {
-    WriterOf(fd, "")(text);
+    WriterOf(stream, "")(text);
     return true;
   } catch (const IoError&) {
     return false;
@@ -36,26 +34,27 @@ bool Print(int fd, std::string_view text) {
 }
 
 void Complain(std::string_view message) {
-  Print(STDERR_FILENO, std::string(kConverterName) + ": " + std::string(message) + "\n");
+  Print(Stream::kError, std::string(kConverterName) + ": " + std::string(message) + "\n");
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> words = ProgramArguments(argc, argv);
+  const std::vector<std::string_view> args(words.begin(), words.end());
   const CommandLine commandLine = ParseCommandLine(args, LocaleDecimalSeparator(getEnv));
 
   switch (commandLine.action) {
     case CommandLine::Action::kUsageError:
-      Print(STDERR_FILENO, UsageErrorText(kConverterName, commandLine.error));
+      Print(Stream::kError, UsageErrorText(kConverterName, commandLine.error));
       return kUsageStatus;
     case CommandLine::Action::kHelp:
     case CommandLine::Action::kVersion: {
       const std::string text = commandLine.action == CommandLine::Action::kHelp
-                                   ? HelpText(MessagesInRussian(getEnv))
+                                   ? HelpText(HelpInRussian(getEnv))
                                    : VersionText(kConverterName, OHMVIST_VERSION);
-      if (Print(STDOUT_FILENO, text)) return 0;
+      if (Print(Stream::kOutput, text)) return 0;
       Complain("write error");
       return kUsageStatus;
     }
@@ -66,18 +65,18 @@ int main(int argc, char* argv[]) {
   BuildTemperatureGrids();
   // A person typing at a terminal sees each result at once; a pipe or a file
   // gets the results in large blocks.
-  OutputBuffer out(WriterOf(STDOUT_FILENO, "write error"), kOutputBuffer, isatty(STDOUT_FILENO) == 1);
+  OutputBuffer out(WriterOf(Stream::kOutput, "write error"), kOutputBuffer, IsInteractive(Stream::kOutput));
   // Messages are written one whole line at a time, and a failure to write
   // them cannot be reported anywhere.
   OutputBuffer errors(
-      [](std::string_view bytes) { Print(STDERR_FILENO, bytes); }, 4096, true);
+      [](std::string_view bytes) { Print(Stream::kError, bytes); }, 4096, true);
   Converter converter(commandLine.settings, out, errors);
   try {
     if (!commandLine.values.empty()) {
       std::uint64_t position = 0;
       for (const std::string& value : commandLine.values) converter.Convert(value, ++position);
     } else {
-      LineReader lines(ReaderOf(STDIN_FILENO, "standard input"), kMaxLineLength, kReadBlock);
+      LineReader lines(ReaderOf(Stream::kInput, "standard input"), kMaxLineLength, kReadBlock);
       converter.ConvertLines(lines);
     }
     out.Flush();

@@ -1,9 +1,12 @@
-// What the converter takes from the operating system: the locale's decimal
-// separator, and reading and writing file descriptors.
+// What the converter takes from the operating system: its arguments, the
+// user's decimal separator and interface language, and the standard streams.
+// One implementation per system (system_posix.cpp, system_windows.cpp); the
+// rest of the converter knows nothing of which one it runs on.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "convert/line_reader.h"
 #include "convert/output_buffer.h"
@@ -11,11 +14,20 @@
 
 namespace ohmvist {
 
-// The first character of the decimal point of the LC_NUMERIC locale the
-// environment names (LC_ALL, LC_NUMERIC, LANG), decoded from that locale's
-// character set; a full stop when that locale cannot be loaded or its decimal
-// point does not decode. Leaves the program's own locale untouched.
+// The words after the program name, as UTF-8. On POSIX systems argv as it
+// comes; on Windows the wide command line, whatever the code page.
+std::vector<std::string> ProgramArguments(int argc, char* argv[]);
+
+// The user's decimal separator, one character: on POSIX systems that of the
+// LC_NUMERIC locale the environment names (LC_ALL, LC_NUMERIC, LANG), decoded
+// from that locale's character set, leaving the program's own locale
+// untouched; on Windows that of the regional settings. A full stop when it
+// cannot be had.
 char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv);
+
+// Whether --help is to be in Russian: the gettext way on POSIX systems
+// (MessagesInRussian), the user's interface language on Windows.
+bool HelpInRussian(const GetEnvFn& getEnv);
 
 // A failed read or write; what() is "WHAT: reason".
 class IoError : public std::runtime_error {
@@ -23,11 +35,18 @@ class IoError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads from `fd`, retrying after signals; throws IoError naming `what` on failure.
-LineReader::ReadFn ReaderOf(int fd, std::string what);
+enum class Stream { kInput, kOutput, kError };
 
-// Writes all bytes to `fd`, retrying after signals and short writes; throws
-// IoError naming `what` on failure.
-OutputBuffer::WriteFn WriterOf(int fd, std::string what);
+// Reads `stream` (kInput) as bytes, none taken as end of file; throws IoError
+// naming `what` on failure.
+LineReader::ReadFn ReaderOf(Stream stream, std::string what);
+
+// Writes all bytes to `stream`, text with "\n" line ends in UTF-8; throws
+// IoError naming `what` on failure. Windows gets "\r\n" line ends, and a
+// console gets the text as UTF-16 whatever its code page.
+OutputBuffer::WriteFn WriterOf(Stream stream, std::string what);
+
+// Whether a person reads `stream` as it comes (a terminal or a console).
+bool IsInteractive(Stream stream);
 
 }  // namespace ohmvist

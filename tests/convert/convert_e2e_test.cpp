@@ -1,12 +1,18 @@
 // The built ohmvist-convert, run as a user runs it: arguments, standard input,
 // the locale, hostile files, the exit statuses and every line of standard
 // output and standard error. Then a million seeded random lines, each checked
-// against the window's own Calculate.
+// against the window's own Calculate. The same cases run on Windows (under
+// Wine), where every output line ends in "\r\n"; what only one system has,
+// a terminal or locales by environment, is tested on that system alone.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -30,7 +36,34 @@ using testing::RunProgram;
 using Texts = std::vector<std::string>;
 
 const std::string kProgram = OHMVIST_CONVERT;
-const std::string kLocales = "LOCPATH=" OHMVIST_TEST_LOCALES;
+
+// `text` with the system's line ends.
+std::string Native(const std::string& text) {
+#ifdef _WIN32
+  std::string native;
+  for (const char c : text) {
+    if (c == '\n') native += '\r';
+    native += c;
+  }
+  return native;
+#else
+  return text;
+#endif
+}
+
+// The system's text with "\n" line ends again.
+std::string FromNative(std::string text) {
+#ifdef _WIN32
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; ++at) text.erase(at, 1);
+#endif
+  return text;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
 
 const std::string kInput = "Ошибка!; Проверьте правильность ввода.";
 const std::string kPt100Ohms = "Ошибка!; Значение вне диапазона [18.53, 313.65) Ом";
@@ -60,8 +93,8 @@ void Check(const Case& c) {
   how.env = c.env;
   const Outcome got = RunProgram(kProgram, how);
   EXPECT_EQ(got.status, c.status);
-  EXPECT_EQ(got.out, c.out);
-  EXPECT_EQ(Lines(got.err), c.err);
+  EXPECT_EQ(got.out, Native(c.out));
+  EXPECT_EQ(got.err, Native(Joined(c.err)));
 }
 
 TEST(ConvertProgram, ArgumentsAndStatuses) {
@@ -125,6 +158,7 @@ TEST(ConvertProgram, StandardInput) {
       {"only one carriage return is dropped", {}, "100\r\r\n", {}, 1, "\n", {At(1, kInput)}},
       {"a lone separator reads as 0", {}, ".\n", {}, 1, "\n", {At(1, kPt100Ohms)}},
       {"every line converted", {"-c", "50M"}, "50\n53.211\n", {}, 0, "0.0000\n15.0000\n", {}},
+      {"a Ctrl+Z byte is no end of input", {}, "50\n\x1a\n100\n", {}, 1, "-124.9635\n\n0.0000\n", {At(2, kInput)}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -140,6 +174,7 @@ TEST(ConvertProgram, HostileInput) {
          {At(1, kInput), At(2, kInput), At(3, kInput), At(4, kInput), At(5, kInput)}});
 }
 
+#ifndef _WIN32
 TEST(ConvertProgram, ReadAndWriteErrors) {
   Invocation fromFolder;
   fromFolder.inputPath = "/";
@@ -155,6 +190,7 @@ TEST(ConvertProgram, ReadAndWriteErrors) {
   EXPECT_EQ(got.status, 2);
   EXPECT_EQ(Lines(got.err), Texts{"ohmvist-convert: write error: No space left on device"});
 }
+#endif
 
 TEST(ConvertProgram, HelpAndVersion) {
   struct Row {
@@ -162,11 +198,15 @@ TEST(ConvertProgram, HelpAndVersion) {
     Texts env;
     std::string outStart;
   };
+  // Wine fixes the interface language when its server starts; the Russian
+  // help on Windows is checked with the installed program.
   const Row rows[] = {
       {{"--help"}, {}, "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"},
+#ifndef _WIN32
       {{"--help"}, {"LANG=ru_RU.UTF-8"}, "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"},
       {{"--help"}, {"LANG=de_DE.UTF-8", "LANGUAGE=ru"}, "Использование:"},
       {{"--help"}, {"LC_ALL=C", "LANGUAGE=ru"}, "Usage:"},
+#endif
       {{"-t", "-r", "-c", "nothing", "--help"}, {}, "Usage:"},
       {{"--version"}, {}, "ohmvist-convert (Ohmvist) " OHMVIST_VERSION "\nCopyright (C) 2026"},
   };
@@ -177,11 +217,12 @@ TEST(ConvertProgram, HelpAndVersion) {
     how.env = row.env;
     const Outcome got = RunProgram(kProgram, how);
     EXPECT_EQ(got.status, 0);
-    EXPECT_TRUE(got.out.starts_with(row.outStart)) << got.out;
+    EXPECT_TRUE(got.out.starts_with(Native(row.outStart))) << got.out;
     EXPECT_EQ(got.err, "");
   }
 }
 
+#ifndef _WIN32
 // A person typing at a terminal sees each result as soon as the line is
 // entered, not when the input ends.
 TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
@@ -221,6 +262,7 @@ TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
 // Locales compiled for the tests (LOCPATH), so that the check does not depend
 // on what the machine has generated.
 TEST(ConvertProgram, SeparatorFromTheLocale) {
+  const std::string kLocales = "LOCPATH=" OHMVIST_TEST_LOCALES;
   const Case cases[] = {
       {"a comma from LC_ALL", {"50,0", "50.0"}, "", {kLocales, "LC_ALL=ru_RU.UTF-8"}, 1, "-124,9635\n\n",
        {At(2, kInput)}},
@@ -233,6 +275,54 @@ TEST(ConvertProgram, SeparatorFromTheLocale) {
   };
   for (const Case& c : cases) Check(c);
 }
+#else
+// The decimal symbol a user sets in the regional settings, which Windows
+// keeps in the registry; the test's own prefix gets its value back after.
+class UserDecimalSymbol {
+ public:
+  UserDecimalSymbol() {
+    RegOpenKeyExW(HKEY_CURRENT_USER, L"Control Panel\\International", 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_);
+    DWORD size = sizeof saved_;
+    had_ = RegQueryValueExW(key_, L"sDecimal", nullptr, nullptr, reinterpret_cast<BYTE*>(saved_), &size) ==
+           ERROR_SUCCESS;
+  }
+  ~UserDecimalSymbol() {
+    if (had_) {
+      Set(saved_);
+    } else {
+      RegDeleteValueW(key_, L"sDecimal");
+    }
+    RegCloseKey(key_);
+  }
+  void Set(const wchar_t* symbol) {
+    RegSetValueExW(key_, L"sDecimal", 0, REG_SZ, reinterpret_cast<const BYTE*>(symbol),
+                   static_cast<DWORD>((static_cast<std::size_t>(lstrlenW(symbol)) + 1) * sizeof(wchar_t)));
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  wchar_t saved_[8] = {};
+  bool had_ = false;
+};
+
+TEST(ConvertProgram, SeparatorFromTheRegionalSettings) {
+  struct Row {
+    const wchar_t* symbol;
+    Case c;
+  };
+  const Row rows[] = {
+      {L",", {"a comma", {"50,0", "50.0"}, "", {}, 1, "-124,9635\n\n", {At(2, kInput)}}},
+      {L"\u066B", {"U+066B, two bytes in UTF-8", {}, "50\u066B0\n", {}, 0, "-124\u066B9635\n", {}}},
+      {L",", {"-s wins over the settings", {"-s", ".", "50.0"}, "", {}, 0, "-124.9635\n", {}}},
+      {L".", {"a full stop", {"50.0"}, "", {}, 0, "-124.9635\n", {}}},
+  };
+  UserDecimalSymbol setting;
+  for (const Row& row : rows) {
+    setting.Set(row.symbol);
+    Check(row.c);
+  }
+}
+#endif
 
 // --- a million random lines against Calculate -----------------------------
 
@@ -348,7 +438,7 @@ TEST(ConvertProgram, MillionRandomLinesMatchCalculate) {
     how.input = std::move(input);
     const Outcome got = RunProgram(kProgram, how);
     EXPECT_EQ(got.status, allConverted ? 0 : 1);
-    const Texts gotLines = Lines(got.out);
+    const Texts gotLines = Lines(FromNative(got.out));
     const Texts expectedLines = Lines(expectedOut);
     ASSERT_EQ(gotLines.size(), lines.size());
     int reported = 0;
@@ -360,7 +450,7 @@ TEST(ConvertProgram, MillionRandomLinesMatchCalculate) {
         ++reported;
       }
     }
-    const Texts gotErr = Lines(got.err);
+    const Texts gotErr = Lines(FromNative(got.err));
     EXPECT_EQ(gotErr.size(), expectedErr.size());
     for (std::size_t i = 0; i < std::min(gotErr.size(), expectedErr.size()) && reported < 10; ++i) {
       if (gotErr[i] != expectedErr[i]) {

@@ -34,6 +34,16 @@ std::vector<std::string> CommandFor(const std::string& program);
 
 // The lines of `text`, each without its '\n'; a text that does not end with
 // '\n' has its last line counted too.
-std::vector<std::string> Lines(const std::string& text);
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
 
 }  // namespace ohmvist::testing

@@ -10,6 +10,25 @@
 #include <utility>
 
 namespace ohmvist {
+namespace {
+
+int DescriptorOf(Stream stream) {
+  switch (stream) {
+    case Stream::kInput:
+      return STDIN_FILENO;
+    case Stream::kOutput:
+      return STDOUT_FILENO;
+    case Stream::kError:
+      break;
+  }
+  return STDERR_FILENO;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
 
 char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv) {
   // The decimal point is text in the character set of the LC_NUMERIC locale,
@@ -32,8 +51,10 @@ char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv) {
   return separator;
 }
 
-LineReader::ReadFn ReaderOf(int fd, std::string what) {
-  return [fd, what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
+bool HelpInRussian(const GetEnvFn& getEnv) { return MessagesInRussian(getEnv); }
+
+LineReader::ReadFn ReaderOf(Stream stream, std::string what) {
+  return [fd = DescriptorOf(stream), what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
     for (;;) {
       const ssize_t got = read(fd, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
@@ -42,8 +63,8 @@ LineReader::ReadFn ReaderOf(int fd, std::string what) {
   };
 }
 
-OutputBuffer::WriteFn WriterOf(int fd, std::string what) {
-  return [fd, what = std::move(what)](std::string_view bytes) {
+OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {
+  return [fd = DescriptorOf(stream), what = std::move(what)](std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t put = write(fd, bytes.data(), bytes.size());
       if (put >= 0) {
@@ -54,5 +75,7 @@ OutputBuffer::WriteFn WriterOf(int fd, std::string what) {
     }
   };
 }
+
+bool IsInteractive(Stream stream) { return isatty(DescriptorOf(stream)) == 1; }
 
 }  // namespace ohmvist
