@@ -78,7 +78,6 @@ TForm1::TForm1(FormServices services, QWidget* parent)
   radioStyle_ = new RadioMetricsStyle;
   radioStyle_->setParent(this);
   const QColor navy(L::kNavy.red, L::kNavy.green, L::kNavy.blue);
-  std::array<QWidget*, L::kControlCount> controls{};
   for (int i = 0; i < L::kControlCount; ++i) {
     const L::ControlSpec& spec = L::kControls[i];
     const QString text = Utf8(spec.text);
@@ -130,9 +129,9 @@ TForm1::TForm1(FormServices services, QWidget* parent)
     }
     w->setObjectName(QString::fromLatin1(spec.name));
     w->setEnabled(spec.enabled);
-    controls[static_cast<std::size_t>(i)] = w;
+    controls_[static_cast<std::size_t>(i)] = w;
   }
-  auto control = [&controls](L::Control c) { return controls[static_cast<std::size_t>(c)]; };
+  auto control = [this](L::Control c) { return controls_[static_cast<std::size_t>(c)]; };
   Label1 = static_cast<QLabel*>(control(L::kLabel1));
   Label2 = static_cast<QLabel*>(control(L::kLabel2));
   Label3 = static_cast<QLabel*>(control(L::kLabel3));
@@ -153,7 +152,7 @@ TForm1::TForm1(FormServices services, QWidget* parent)
   // The tab order follows the creation order of the controls that take the
   // focus; make it explicit all the same.
   QWidget* previous = nullptr;
-  for (QWidget* w : controls) {
+  for (QWidget* w : controls_) {
     if (w->focusPolicy() == Qt::NoFocus) continue;
     if (previous != nullptr) setTabOrder(previous, w);
     previous = w;
@@ -224,12 +223,9 @@ void TForm1::ApplyLayout(double dotsPerInch) {
   // so it carries that font and the controls inherit it: one font change
   // instead of one per control, which is a good part of the start-up time.
   setFont(controlFont);
-  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    for (const L::ControlSpec& spec : L::kControls) {
-      if (w->objectName() != QLatin1String(spec.name)) continue;
-      const L::Place p = L::Scaled(spec.place, factor);
-      w->setGeometry(p.left, p.top, p.width, p.height);
-    }
+  for (int i = 0; i < L::kControlCount; ++i) {
+    const L::Place p = L::Scaled(L::kControls[i].place, factor);
+    controls_[static_cast<std::size_t>(i)]->setGeometry(p.left, p.top, p.width, p.height);
   }
   // Labels fit their caption and keep their left edge.
   for (QLabel* label : {Label1, Label2, Label3}) {

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <functional>
 #include <string_view>
 
 #include "core/conversions.h"
 #include "ui/form1.h"
+#include "ui/form1_layout.h"
 
 class QComboBox;
 class QLabel;
@@ -98,6 +100,8 @@ class TForm1 : public QDialog, private Form1View {
 
   FormServices services_;
   Form1Logic logic_{*this};
+  // Every control, in the layout table's order.
+  std::array<QWidget*, layout::kControlCount> controls_{};
   RadioMetricsStyle* radioStyle_ = nullptr;
 };
 
