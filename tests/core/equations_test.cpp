@@ -205,6 +205,89 @@ TEST(Equations, KnownResults) {
   }
 }
 
+// Results whose exact value lies 1e-12 to 1e-11 from a half-way point, on
+// either side of it, for positive and negative results: outside the band in
+// which the error bound lets either neighbour come out, so each has one right
+// answer. And negative results a hair below a decimal half in size, which
+// round away from zero as the decimal half does. The inputs carry 18
+// significant digits; the results are the exact values' four-decimal
+// roundings, found with 60-digit arithmetic.
+TEST(Equations, ResultsNearAHalfFollowTheExactValue) {
+  struct Row {
+    const char* name;
+    bool toResistance;
+    const char* input;
+    const char* result;
+    const char* why;
+  };
+  const Row rows[] = {
+      {"53M", true, "10.0002214545043848", "55.2578", "55.25784999999800 ohm, 2.0e-12 short of the half"},
+      {"53M", false, "55.25781128899954844", "10.0000", "10.00004999999800 degC, 2.0e-12 short of the half"},
+      {"53M", false, "50.742188711", "-10.0001", "-10.00005 degC exactly"},
+      {"Pt100", false, "115.318999863684184", "39.4258", "2.7e-12 beyond the half"},
+      {"Pt100", false, "132.779969017720894", "84.9387", "3.6e-12 short of the half"},
+      {"Pt100", false, "96.9972905532116301", "-7.6742", "6.7e-12 beyond the half"},
+      {"Pt100", false, "92.0934256153790280", "-20.1690", "3.1e-12 short of the half"},
+      {"Pt100", true, "82.7773145345726645", "131.9562", "7.2e-12 beyond the half"},
+      {"Pt100", true, "106.341944526553794", "140.9085", "5.5e-12 short of the half"},
+      {"Pt100", true, "-161.549528310671318", "34.8932", "6.9e-12 beyond the half"},
+      {"Pt100", true, "-24.8481238449669358", "90.2521", "6.6e-12 short of the half"},
+      {"Pt100", false, "91.6336625127194672", "-21.3381", "3e-14 below the half: taken for it"},
+      {"50\u041F", false, "78.6165348651283577", "147.3976", "1.9e-12 beyond the half"},
+      {"50\u041F", false, "60.2706886332047619", "52.1548", "2.5e-12 short of the half"},
+      {"50\u041F", false, "40.1183457387550343", "-49.4152", "5.1e-12 beyond the half"},
+      {"50\u041F", false, "34.0352979381987974", "-79.4206", "3.5e-12 short of the half"},
+      {"50\u041F", true, "160.193010252418902", "81.0409", "4.9e-12 beyond the half"},
+      {"50\u041F", true, "60.3600586943718723", "61.8720", "4.5e-12 short of the half"},
+      {"50\u041F", true, "-15.0207923954422599", "47.0125", "5.0e-12 beyond the half"},
+      {"50\u041F", true, "-36.5497209174230874", "42.7062", "3.4e-12 short of the half"},
+      {"50\u041F", false, "16.3207668499800551", "-164.4486", "3e-14 below the half: taken for it"},
+      {"100\u041F", false, "155.831897647039125", "143.7093", "3.5e-12 beyond the half"},
+      {"100\u041F", false, "117.219213341877055", "43.6648", "3.0e-12 short of the half"},
+      {"100\u041F", false, "27.1652374286362095", "-177.2051", "8.9e-12 beyond the half"},
+      {"100\u041F", false, "55.2795819073119591", "-110.5647", "4.3e-12 short of the half"},
+      {"100\u041F", true, "30.9958858959385457", "112.2462", "8.1e-12 beyond the half"},
+      {"100\u041F", true, "50.7152498255229955", "119.9786", "3.7e-12 short of the half"},
+      {"100\u041F", true, "-21.1880290046441942", "91.5638", "1.5e-12 beyond the half"},
+      {"100\u041F", true, "-167.516373820632011", "31.3291", "7.3e-12 short of the half"},
+      {"100\u041F", false, "44.6468375845010434", "-136.0891", "3e-14 below the half: taken for it"},
+      {"50M", false, "59.2432057000015622", "43.1926", "7.3e-12 beyond the half"},
+      {"50M", false, "80.7189402999996576", "143.5464", "1.6e-12 short of the half"},
+      {"50M", false, "45.7243032886714192", "-19.9401", "2.8e-12 beyond the half"},
+      {"50M", false, "44.7331229126797094", "-24.5451", "4.7e-12 short of the half"},
+      {"50M", true, "165.140887850476636", "85.3402", "2.0e-12 beyond the half"},
+      {"50M", true, "7.31892523360747664", "51.5662", "8.0e-12 short of the half"},
+      {"50M", true, "-130.019431059918369", "21.5850", "1.8e-12 beyond the half"},
+      {"50M", true, "-171.863580988812684", "12.1246", "5.4e-12 short of the half"},
+      {"50M", false, "42.7612761719066557", "-33.6865", "3e-14 below the half: taken for it"},
+      {"100M", false, "130.464590600002739", "71.1790", "6.4e-12 beyond the half"},
+      {"100M", false, "111.280860199998074", "26.3571", "4.5e-12 short of the half"},
+      {"100M", false, "77.8593824627362005", "-51.3709", "2.7e-12 beyond the half"},
+      {"100M", false, "66.1404909922143341", "-78.2053", "8.6e-12 short of the half"},
+      {"100M", true, "100.228621495343925", "142.8979", "7.2e-12 beyond the half"},
+      {"100M", true, "125.005490654196495", "153.5023", "3.9e-12 short of the half"},
+      {"100M", true, "-163.509816356013648", "28.0551", "2.7e-12 beyond the half"},
+      {"100M", true, "-76.3390050946771040", "66.9592", "5.3e-12 short of the half"},
+      {"100M", false, "84.0202231685810376", "-37.1617", "3e-14 below the half: taken for it"},
+      {"53M", false, "53.5537367390004967", "2.4526", "2.2e-12 beyond the half"},
+      {"53M", false, "75.7160757589988485", "100.6115", "5.1e-12 short of the half"},
+      {"53M", false, "46.9586577829993904", "-26.7577", "2.7e-12 beyond the half"},
+      {"53M", false, "51.6574330970016934", "-5.9463", "7.5e-12 short of the half"},
+      {"53M", true, "55.0166090885034104", "65.4217", "2.3e-12 beyond the half"},
+      {"53M", true, "141.558375409674462", "84.9610", "3.7e-12 short of the half"},
+      {"53M", true, "-18.4814864026862432", "48.8273", "1.5e-12 beyond the half"},
+      {"53M", true, "-3.34595624061741518", "52.2445", "6.6e-12 short of the half"},
+      {"53M", false, "42.6174954110000068", "-45.9851", "3e-14 below the half: taken for it"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.input + ": " + row.why);
+    Shown shown;
+    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
+              row.result);
+    EXPECT_TRUE(shown.texts.empty());
+  }
+}
+
 // Rounding to four decimals decides on the exact binary value: values that
 // are exact halves in binary round away from zero, and one unit in the last
 // place either side decides the other way or the same.
