@@ -164,5 +164,43 @@ TEST(Extended, PowersOfTen) {
   EXPECT_TRUE(ScaleByPowerOfTen(Extended(), 5000).IsNaN()) << "zero times an infinite power";
 }
 
+// Square roots of the operands where the integer root's estimate and the
+// rounding decision meet their limits, with the x87 unit's FSQRT results:
+// significand 2^63 + 1 at an even exponent, whose remainder equals the root
+// (just short of a half: round down); all ones at an odd exponent, whose first
+// estimate passes 2^64; and radicands a few units below 0.25 and 0.0625, whose
+// roots are the tops of their binades.
+TEST(Extended, SquareRootsAtTheEdgesRoundLikeTheX87Unit) {
+  struct Row {
+    Bits x;
+    Bits root;
+    const char* why;
+  };
+  const Row rows[] = {
+      {{0x3fff, 0x8000000000000001ULL}, {0x3fff, 0x8000000000000000ULL}, "1 + 2^-63: remainder = root, down"},
+      {{0x4001, 0x8000000000000001ULL}, {0x4000, 0x8000000000000000ULL}, "4 (1 + 2^-63)"},
+      {{0x403f, 0x8000000000000001ULL}, {0x401f, 0x8000000000000000ULL}, "2^64 (1 + 2^-63)"},
+      {{0x0001, 0x8000000000000001ULL}, {0x2000, 0x8000000000000000ULL}, "the smallest normals"},
+      {{0x3fff, 0x8000000000000003ULL}, {0x3fff, 0x8000000000000001ULL}, "1 + 3 2^-63: up"},
+      {{0x4000, 0x8000000000000001ULL}, {0x3fff, 0xb504f333f9de6485ULL}, "2 + 2^-62, odd exponent"},
+      {{0x4000, 0xffffffffffffffffULL}, {0x3fff, 0xffffffffffffffffULL}, "just below 4: the estimate wraps"},
+      {{0x3ffe, 0xffffffffffffffffULL}, {0x3ffe, 0xffffffffffffffffULL}, "just below 1"},
+      {{0x4040, 0xffffffffffffffffULL}, {0x401f, 0xffffffffffffffffULL}, "just below 2^66"},
+      {{0x7ffe, 0xffffffffffffffffULL}, {0x5ffe, 0xffffffffffffffffULL}, "the largest finite"},
+      {{0x3fff, 0xffffffffffffffffULL}, {0x3fff, 0xb504f333f9de6484ULL}, "just below 2, even exponent"},
+      {{0x3ffc, 0xffffffffffffffffULL}, {0x3ffd, 0xffffffffffffffffULL}, "0.25 - 2^-66"},
+      {{0x3ffc, 0xfffffffffffffffeULL}, {0x3ffd, 0xffffffffffffffffULL}, "0.25 - 2 2^-66"},
+      {{0x3ffc, 0xfffffffffffffffdULL}, {0x3ffd, 0xfffffffffffffffeULL}, "0.25 - 3 2^-66"},
+      {{0x3ffc, 0xfffffffffffffffcULL}, {0x3ffd, 0xfffffffffffffffeULL}, "0.25 - 4 2^-66"},
+      {{0x3ffa, 0xffffffffffffffffULL}, {0x3ffc, 0xffffffffffffffffULL}, "0.0625 - 2^-68"},
+      {{0x3ffa, 0xfffffffffffffffeULL}, {0x3ffc, 0xffffffffffffffffULL}, "0.0625 - 2 2^-68"},
+      {{0x3ffa, 0xfffffffffffffffdULL}, {0x3ffc, 0xfffffffffffffffeULL}, "0.0625 - 3 2^-68"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Hex(row.x) + ": " + row.why);
+    EXPECT_EQ(Hex(Sqrt(X(row.x))), Hex(row.root));
+  }
+}
+
 }  // namespace
 }  // namespace ohmvist
