@@ -136,6 +136,13 @@ TEST_F(Form1LogicTest, SeparatorChangesOnlyWhenReadAgain) {
   logic.ReadDecimalSeparator();
   logic.Button1Click();
   EXPECT_EQ(view.log, (Log{"read separator", "Edit2 -124\u066B9635"}));
+
+  view.log.clear();
+  view.separator = U'\U0010FFFF';  // the last code point, four bytes in UTF-8
+  view.edit1 = "50\U0010FFFF0";
+  logic.ReadDecimalSeparator();
+  logic.Button1Click();
+  EXPECT_EQ(view.log, (Log{"read separator", "Edit2 -124\U0010FFFF9635"}));
 }
 
 TEST(FirstCharacter, TakesOneCodePointOrAFullStop) {
@@ -149,6 +156,10 @@ TEST(FirstCharacter, TakesOneCodePointOrAFullStop) {
       {u",.", U','},
       {u"\u066B", U'\u066B'},
       {u"\U0001D7CE", U'\U0001D7CE'},  // a surrogate pair is one character
+      {u"\U00010000", U'\U00010000'},  // the pairs' first and last values of each unit
+      {u"\U0001F3FF", U'\U0001F3FF'},
+      {u"\U0010FFFF", U'\U0010FFFF'},
+      {std::u16string(1, u'\xDBFF') + u"\uE000", U'.'},  // a high surrogate before a non-surrogate
       {std::u16string(1, u'\xD835'), U'.'},
       {std::u16string(1, u'\xDFCE') + u",", U'.'},
   };
