@@ -462,6 +462,31 @@ TEST_F(Win32Window, PickFromTheListMovesTheFocusWithoutCalculating) {
   Pump();
 }
 
+// Another window activated, then this one again: the focus comes back to the
+// control that had it, not to Edit1.
+TEST_F(Win32Window, FocusReturnsToItsControlAfterAnotherWindowWasActive) {
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  for (const L::Control control : {L::kButton1, L::kEdit2, L::kComboBox1}) {
+    SCOPED_TRACE(L::kControls[control].name);
+    SetFocus(C(control));
+    Pump();
+    ASSERT_EQ(Focused(), C(control));
+    SetForegroundWindow(other);
+    SetActiveWindow(other);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), other);
+    SetForegroundWindow(form_->Handle());
+    SetActiveWindow(form_->Handle());
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), form_->Handle());
+    EXPECT_EQ(Focused(), C(control));
+  }
+  DestroyWindow(other);
+  Pump();
+}
+
 struct BoxCase {
   const wchar_t* input;
   const wchar_t* calibration;
