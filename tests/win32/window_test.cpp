@@ -7,6 +7,7 @@
 // Runs under Wine on a private X server (tests/win32/wine-window-run).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -133,10 +134,13 @@ class Win32Window : public ::testing::Test {
     boxes = Boxes{};
     boxes.hook = SetWindowsHookExW(WH_CBT, CatchBox, nullptr, GetCurrentThreadId());
     watchdog_ = SetTimer(nullptr, 0, 2000, Watchdog);
-    form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr), [this] {
-      ++separatorReads_;
-      return separator_;
-    });
+    form_ = std::make_unique<TForm1>(
+        GetModuleHandleW(nullptr),
+        [this] {
+          ++separatorReads_;
+          return separator_;
+        },
+        density_);
     boxes.form = form_->Handle();
     form_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form_->Handle());
@@ -212,6 +216,7 @@ class Win32Window : public ::testing::Test {
 
   char32_t separator_ = U',';
   int separatorReads_ = 0;
+  DensityFunctions density_ = SystemDensityFunctions();
   std::unique_ptr<TForm1> form_;
   UINT_PTR watchdog_ = 0;
 };
@@ -566,7 +571,8 @@ TEST(Win32Separator, UserSettingOrFullStop) {
 // measured text height decides every size, and every text fits its control.
 TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
   const char* expected = std::getenv("OHMVIST_EXPECT_DPI");
-  const unsigned dpi = GetDpiForWindow(form_->Handle());
+  ASSERT_NE(SystemDensityFunctions().dpiForWindow, nullptr) << "Wine has GetDpiForWindow";
+  const unsigned dpi = SystemDensityFunctions().dpiForWindow(form_->Handle());
   if (expected != nullptr) {
     EXPECT_EQ(dpi, static_cast<unsigned>(std::atoi(expected)));
   }
@@ -629,6 +635,69 @@ TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
   EXPECT_EQ(frame.top, 200);
 }
 
+// Windows 7 and 8 have neither GetDpiForWindow nor GetDpiForMonitor, and
+// Windows 8.1 only the second: the window starts with what there is, lays
+// itself out at that density and calculates.
+void ExpectLaidOutAt(const TForm1& form, unsigned dpi) {
+  EXPECT_EQ(form.Density(), dpi);
+  HFONT font = CreateFontW(-static_cast<int>(std::lround(L::WindowFontPixels(dpi))), 0, 0, 0, FW_NORMAL, FALSE,
+                           FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  HDC dc = GetDC(form.Handle());
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE digit{};
+  GetTextExtentPoint32W(dc, L"0", 1, &digit);
+  SelectObject(dc, old);
+  ReleaseDC(form.Handle(), dc);
+  DeleteObject(font);
+  EXPECT_EQ(form.TextHeight(), digit.cy) << "the window font measured at " << dpi << " dpi";
+  const double factor = L::Factor(form.TextHeight());
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, L::Scaled(L::kClientWidth, factor));
+  EXPECT_EQ(client.bottom, L::Scaled(L::kClientHeight, factor));
+}
+
+class Win32WindowOnWindows7 : public Win32Window {
+ protected:
+  Win32WindowOnWindows7() { density_ = DensityFunctions{}; }
+};
+
+TEST_F(Win32WindowOnWindows7, TakesTheSessionDensityAndCalculates) {
+  HDC screen = GetDC(nullptr);
+  const auto session = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSX));
+  ReleaseDC(nullptr, screen);
+  if (const char* expected = std::getenv("OHMVIST_EXPECT_DPI")) {
+    EXPECT_EQ(session, static_cast<unsigned>(std::atoi(expected)));
+  }
+  ExpectLaidOutAt(*form_, session);
+  Press(VK_RETURN);
+  EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+HRESULT WINAPI MonitorAt168(HMONITOR monitor, int type, UINT* x, UINT* y) {
+  EXPECT_NE(monitor, nullptr);
+  EXPECT_EQ(type, 0) << "the effective density";
+  *x = *y = 168;
+  return S_OK;
+}
+
+class Win32WindowOnWindows81 : public Win32Window {
+ protected:
+  Win32WindowOnWindows81() {
+    density_ = DensityFunctions{};
+    density_.dpiForMonitor = MonitorAt168;
+  }
+};
+
+TEST_F(Win32WindowOnWindows81, TakesTheMonitorDensityAndCalculates) {
+  ExpectLaidOutAt(*form_, 168);
+  Press(VK_RETURN);
+  EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST(Win32Program, VersionRecordAndIcon) {
   const wchar_t* exe = L"" OHMVIST_EXE;
   DWORD ignored = 0;
@@ -675,7 +744,11 @@ TEST(Win32Program, VersionRecordAndIcon) {
                         SizeofResource(module, manifest));
   EXPECT_NE(xml.find("PerMonitorV2"), std::string::npos);
   EXPECT_NE(xml.find("Microsoft.Windows.Common-Controls"), std::string::npos);
-  EXPECT_NE(xml.find("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"), std::string::npos);
+  // Windows 7, 8, 8.1, and 10 and 11.
+  for (const char* system : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                             "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+    EXPECT_NE(xml.find(std::string("<supportedOS Id=\"{") + system + "}\"/>"), std::string::npos) << system;
+  }
   FreeLibrary(module);
 }
 
