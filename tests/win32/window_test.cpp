@@ -698,46 +698,68 @@ TEST_F(Win32WindowOnWindows81, TakesTheMonitorDensityAndCalculates) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Both programs carry the icon and a version record of the project's version;
+// the converter's has its own description, the window's none.
 TEST(Win32Program, VersionRecordAndIcon) {
-  const wchar_t* exe = L"" OHMVIST_EXE;
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
-  ASSERT_GT(size, 0u);
-  std::vector<BYTE> data(size);
-  ASSERT_TRUE(GetFileVersionInfoW(exe, 0, size, data.data()));
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_TRUE(fixed->dwFileFlags & VS_FF_PRERELEASE);
-  DWORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                             &length));
-  EXPECT_EQ(*translation, MAKELONG(0x0419, 1251));
-  wchar_t* text = nullptr;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\041904E3\\FileVersion",
-                             reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"1.0.0.0");
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\041904E3\\CompanyName",
-                             reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"");
+  struct Row {
+    const wchar_t* exe;
+    const wchar_t* description;
+  };
+  for (const Row& row : {Row{L"" OHMVIST_EXE, L""},
+                         Row{L"" OHMVIST_CONVERT_EXE, L"Ohmvist: пересчёт показаний термометров сопротивления"}}) {
+    SCOPED_TRACE(Utf8(row.exe));
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(row.exe, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(row.exe, 0, size, data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_TRUE(fixed->dwFileFlags & VS_FF_PRERELEASE);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    DWORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    EXPECT_EQ(*translation, MAKELONG(0x0419, 1251));
+    auto field = [&data](const wchar_t* name) {
+      wchar_t* text = nullptr;
+      UINT chars = 0;
+      const std::wstring path = std::wstring(L"\\StringFileInfo\\041904E3\\") + name;
+      if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &chars)) return std::wstring(L"?");
+      return std::wstring(text);
+    };
+    EXPECT_EQ(field(L"FileVersion"), L"1.0.0.0");
+    EXPECT_EQ(field(L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(field(L"FileDescription"), row.description);
+    EXPECT_EQ(field(L"CompanyName"), L"");
 
-  HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(module, nullptr);
-  for (int size_ : {16, 32, 48, 256}) {
-    HICON icon = static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, size_, size_, 0));
-    ASSERT_NE(icon, nullptr) << size_;
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, size_);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
+    HMODULE module = LoadLibraryExW(row.exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    for (int size_ : {16, 32, 48, 256}) {
+      HICON icon = static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, size_, size_, 0));
+      ASSERT_NE(icon, nullptr) << size_;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      BITMAP bitmap{};
+      GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+      EXPECT_EQ(bitmap.bmWidth, size_);
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      DestroyIcon(icon);
+    }
+    FreeLibrary(module);
   }
+}
+
+// The window's manifest: visual styles, the density per monitor, and every
+// Windows from 7 to 11.
+TEST(Win32Program, Manifest) {
+  HMODULE module = LoadLibraryExW(L"" OHMVIST_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
   HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_NE(manifest, nullptr);
   const std::string xml(static_cast<const char*>(LockResource(LoadResource(module, manifest))),
