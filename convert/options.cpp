@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "convert/system.h"
 #include "core/calibration_tables.h"
 #include "ui/number_text.h"
 
@@ -263,8 +264,8 @@ std::string HelpText(bool russian) {
            "  -r, --to-resistance           на входе температура, на выходе сопротивление\n"
            "  -e, --equation                пересчитывать по уравнению действующего\n"
            "                                  стандарта, а не по таблице (см. ниже)\n"
-           "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n"
-           "                                  (по умолчанию разделитель локали, LC_NUMERIC)\n"
+           "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n" +
+           std::string(SeparatorDefaultHelp(true)) +
            "      --help     показать эту справку и выйти\n"
            "      --version  показать сведения о версии и выйти\n"
            "\n"
@@ -313,8 +314,8 @@ std::string HelpText(bool russian) {
          "  -r, --to-resistance           temperature in, resistance out\n"
          "  -e, --equation                convert by today's standard's equation instead\n"
          "                                  of the table (see below)\n"
-         "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n"
-         "                                  (default: the locale's, from LC_NUMERIC)\n"
+         "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n" +
+         std::string(SeparatorDefaultHelp(false)) +
          "      --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"

@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/line_reader.h"
@@ -24,6 +25,12 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 // untouched; on Windows that of the regional settings. A full stop when it
 // cannot be had.
 char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv);
+
+// The lines of --help, below -s, that say where the default decimal
+// separator comes from: the LC_NUMERIC locale on POSIX systems, the regional
+// settings on Windows. Indented as the option descriptions are, each line
+// ending in "\n".
+std::string_view SeparatorDefaultHelp(bool russian);
 
 // Whether --help is to be in Russian: the gettext way on POSIX systems
 // (MessagesInRussian), the user's interface language on Windows.

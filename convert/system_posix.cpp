@@ -51,6 +51,11 @@ char32_t LocaleDecimalSeparator(const GetEnvFn& getEnv) {
   return separator;
 }
 
+std::string_view SeparatorDefaultHelp(bool russian) {
+  return russian ? "                                  (по умолчанию разделитель локали, LC_NUMERIC)\n"
+                 : "                                  (default: the locale's, from LC_NUMERIC)\n";
+}
+
 bool HelpInRussian(const GetEnvFn& getEnv) { return MessagesInRussian(getEnv); }
 
 LineReader::ReadFn ReaderOf(Stream stream, std::string what) {

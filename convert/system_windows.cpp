@@ -111,6 +111,15 @@ char32_t LocaleDecimalSeparator(const GetEnvFn&) {
   return first;
 }
 
+// Windows users set the separator with the rest of their regional settings;
+// the names are those of the Settings app in each language.
+std::string_view SeparatorDefaultHelp(bool russian) {
+  return russian ? "                                  (по умолчанию разделитель региональных\n"
+                   "                                  параметров: Параметры > Время и язык > Регион)\n"
+                 : "                                  (default: the one in the regional settings,\n"
+                   "                                  Settings > Time & language > Region)\n";
+}
+
 bool HelpInRussian(const GetEnvFn&) { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN; }
 
 LineReader::ReadFn ReaderOf(Stream stream, std::string what) {

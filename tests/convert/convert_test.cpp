@@ -272,5 +272,31 @@ TEST(HelpText, NamesEachEquationAndItsRanges) {
   }
 }
 
+// Below -s the help says where the default separator comes from on this
+// system: the regional settings on Windows, the locale elsewhere.
+TEST(HelpText, SaysWhereTheDefaultSeparatorComesFrom) {
+  struct Row {
+    bool russian;
+    const char* where;
+  };
+#ifdef _WIN32
+  const Row rows[] = {{false, "(default: the one in the regional settings,\n"
+                              "                                  Settings > Time & language > Region)\n"},
+                      {true, "(по умолчанию разделитель региональных\n"
+                             "                                  параметров: Параметры > Время и язык > Регион)\n"}};
+#else
+  const Row rows[] = {{false, "(default: the locale's, from LC_NUMERIC)\n"},
+                      {true, "(по умолчанию разделитель локали, LC_NUMERIC)\n"}};
+#endif
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.russian ? "ru" : "en");
+    const std::string help = HelpText(row.russian);
+    const std::size_t option = help.find("  -s, --decimal-separator=");
+    ASSERT_NE(option, std::string::npos);
+    const std::size_t next = help.find('\n', option) + 1;
+    EXPECT_EQ(help.find(row.where), next + 34) << help;
+  }
+}
+
 }  // namespace
 }  // namespace ohmvist

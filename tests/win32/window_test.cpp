@@ -7,6 +7,7 @@
 // Runs under Wine on a private X server (tests/win32/wine-window-run).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -133,10 +134,13 @@ class Win32Window : public ::testing::Test {
     boxes = Boxes{};
     boxes.hook = SetWindowsHookExW(WH_CBT, CatchBox, nullptr, GetCurrentThreadId());
     watchdog_ = SetTimer(nullptr, 0, 2000, Watchdog);
-    form_ = std::make_unique<TForm1>(GetModuleHandleW(nullptr), [this] {
-      ++separatorReads_;
-      return separator_;
-    });
+    form_ = std::make_unique<TForm1>(
+        GetModuleHandleW(nullptr),
+        [this] {
+          ++separatorReads_;
+          return separator_;
+        },
+        density_);
     boxes.form = form_->Handle();
     form_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(form_->Handle());
@@ -212,6 +216,7 @@ class Win32Window : public ::testing::Test {
 
   char32_t separator_ = U',';
   int separatorReads_ = 0;
+  DensityFunctions density_ = SystemDensityFunctions();
   std::unique_ptr<TForm1> form_;
   UINT_PTR watchdog_ = 0;
 };
@@ -591,7 +596,8 @@ TEST(Win32Separator, UserSettingOrFullStop) {
 // measured text height decides every size, and every text fits its control.
 TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
   const char* expected = std::getenv("OHMVIST_EXPECT_DPI");
-  const unsigned dpi = GetDpiForWindow(form_->Handle());
+  ASSERT_NE(SystemDensityFunctions().dpiForWindow, nullptr) << "Wine has GetDpiForWindow";
+  const unsigned dpi = SystemDensityFunctions().dpiForWindow(form_->Handle());
   if (expected != nullptr) {
     EXPECT_EQ(dpi, static_cast<unsigned>(std::atoi(expected)));
   }
@@ -654,53 +660,142 @@ TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
   EXPECT_EQ(frame.top, 200);
 }
 
-TEST(Win32Program, VersionRecordAndIcon) {
-  const wchar_t* exe = L"" OHMVIST_EXE;
-  DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
-  ASSERT_GT(size, 0u);
-  std::vector<BYTE> data(size);
-  ASSERT_TRUE(GetFileVersionInfoW(exe, 0, size, data.data()));
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_TRUE(fixed->dwFileFlags & VS_FF_PRERELEASE);
-  DWORD* translation = nullptr;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                             &length));
-  EXPECT_EQ(*translation, MAKELONG(0x0419, 1251));
-  wchar_t* text = nullptr;
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\041904E3\\FileVersion",
-                             reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"1.0.0.0");
-  ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\041904E3\\CompanyName",
-                             reinterpret_cast<void**>(&text), &length));
-  EXPECT_STREQ(text, L"");
+// Windows 7 and 8 have neither GetDpiForWindow nor GetDpiForMonitor, and
+// Windows 8.1 only the second: the window starts with what there is, lays
+// itself out at that density and calculates.
+void ExpectLaidOutAt(const TForm1& form, unsigned dpi) {
+  EXPECT_EQ(form.Density(), dpi);
+  HFONT font = CreateFontW(-static_cast<int>(std::lround(L::WindowFontPixels(dpi))), 0, 0, 0, FW_NORMAL, FALSE,
+                           FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+  HDC dc = GetDC(form.Handle());
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE digit{};
+  GetTextExtentPoint32W(dc, L"0", 1, &digit);
+  SelectObject(dc, old);
+  ReleaseDC(form.Handle(), dc);
+  DeleteObject(font);
+  EXPECT_EQ(form.TextHeight(), digit.cy) << "the window font measured at " << dpi << " dpi";
+  const double factor = L::Factor(form.TextHeight());
+  RECT client;
+  GetClientRect(form.Handle(), &client);
+  EXPECT_EQ(client.right, L::Scaled(L::kClientWidth, factor));
+  EXPECT_EQ(client.bottom, L::Scaled(L::kClientHeight, factor));
+}
 
-  HMODULE module = LoadLibraryExW(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  ASSERT_NE(module, nullptr);
-  for (int size_ : {16, 32, 48, 256}) {
-    HICON icon = static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, size_, size_, 0));
-    ASSERT_NE(icon, nullptr) << size_;
-    ICONINFO info{};
-    ASSERT_TRUE(GetIconInfo(icon, &info));
-    BITMAP bitmap{};
-    GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, size_);
-    DeleteObject(info.hbmColor);
-    DeleteObject(info.hbmMask);
-    DestroyIcon(icon);
+class Win32WindowOnWindows7 : public Win32Window {
+ protected:
+  Win32WindowOnWindows7() { density_ = DensityFunctions{}; }
+};
+
+TEST_F(Win32WindowOnWindows7, TakesTheSessionDensityAndCalculates) {
+  HDC screen = GetDC(nullptr);
+  const auto session = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSX));
+  ReleaseDC(nullptr, screen);
+  if (const char* expected = std::getenv("OHMVIST_EXPECT_DPI")) {
+    EXPECT_EQ(session, static_cast<unsigned>(std::atoi(expected)));
   }
+  ExpectLaidOutAt(*form_, session);
+  Press(VK_RETURN);
+  EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+HRESULT WINAPI MonitorAt168(HMONITOR monitor, int type, UINT* x, UINT* y) {
+  EXPECT_NE(monitor, nullptr);
+  EXPECT_EQ(type, 0) << "the effective density";
+  *x = *y = 168;
+  return S_OK;
+}
+
+class Win32WindowOnWindows81 : public Win32Window {
+ protected:
+  Win32WindowOnWindows81() {
+    density_ = DensityFunctions{};
+    density_.dpiForMonitor = MonitorAt168;
+  }
+};
+
+TEST_F(Win32WindowOnWindows81, TakesTheMonitorDensityAndCalculates) {
+  ExpectLaidOutAt(*form_, 168);
+  Press(VK_RETURN);
+  EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Both programs carry the icon and a version record of the project's version;
+// the converter's has its own description, the window's none.
+TEST(Win32Program, VersionRecordAndIcon) {
+  struct Row {
+    const wchar_t* exe;
+    const wchar_t* description;
+  };
+  for (const Row& row : {Row{L"" OHMVIST_EXE, L""},
+                         Row{L"" OHMVIST_CONVERT_EXE, L"Ohmvist: пересчёт показаний термометров сопротивления"}}) {
+    SCOPED_TRACE(Utf8(row.exe));
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(row.exe, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(row.exe, 0, size, data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+    EXPECT_TRUE(fixed->dwFileFlags & VS_FF_PRERELEASE);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+    DWORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    EXPECT_EQ(*translation, MAKELONG(0x0419, 1251));
+    auto field = [&data](const wchar_t* name) {
+      wchar_t* text = nullptr;
+      UINT chars = 0;
+      const std::wstring path = std::wstring(L"\\StringFileInfo\\041904E3\\") + name;
+      if (!VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&text), &chars)) return std::wstring(L"?");
+      return std::wstring(text);
+    };
+    EXPECT_EQ(field(L"FileVersion"), L"1.0.0.0");
+    EXPECT_EQ(field(L"ProductVersion"), L"1.0.0.0");
+    EXPECT_EQ(field(L"FileDescription"), row.description);
+    EXPECT_EQ(field(L"CompanyName"), L"");
+
+    HMODULE module = LoadLibraryExW(row.exe, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    for (int size_ : {16, 32, 48, 256}) {
+      HICON icon = static_cast<HICON>(LoadImageW(module, L"MAINICON", IMAGE_ICON, size_, size_, 0));
+      ASSERT_NE(icon, nullptr) << size_;
+      ICONINFO info{};
+      ASSERT_TRUE(GetIconInfo(icon, &info));
+      BITMAP bitmap{};
+      GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
+      EXPECT_EQ(bitmap.bmWidth, size_);
+      DeleteObject(info.hbmColor);
+      DeleteObject(info.hbmMask);
+      DestroyIcon(icon);
+    }
+    FreeLibrary(module);
+  }
+}
+
+// The window's manifest: visual styles, the density per monitor, and every
+// Windows from 7 to 11.
+TEST(Win32Program, Manifest) {
+  HMODULE module = LoadLibraryExW(L"" OHMVIST_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr);
   HRSRC manifest = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_NE(manifest, nullptr);
   const std::string xml(static_cast<const char*>(LockResource(LoadResource(module, manifest))),
                         SizeofResource(module, manifest));
   EXPECT_NE(xml.find("PerMonitorV2"), std::string::npos);
   EXPECT_NE(xml.find("Microsoft.Windows.Common-Controls"), std::string::npos);
-  EXPECT_NE(xml.find("8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"), std::string::npos);
+  // Windows 7, 8, 8.1, and 10 and 11.
+  for (const char* system : {"35138b9a-5d96-4fbd-8e2d-a2440225f93a", "4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38",
+                             "1f676c76-80e1-4239-95bb-83d0f6d0da78", "8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"}) {
+    EXPECT_NE(xml.find(std::string("<supportedOS Id=\"{") + system + "}\"/>"), std::string::npos) << system;
+  }
   FreeLibrary(module);
 }
 

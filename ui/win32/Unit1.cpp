@@ -72,8 +72,8 @@ char32_t UserDecimalSeparator() {
   return FirstCharacter(std::u16string_view(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(n - 1)));
 }
 
-TForm1::TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator)
-    : instance_(instance), readSeparator_(std::move(readSeparator)) {
+TForm1::TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator, const DensityFunctions& density)
+    : instance_(instance), readSeparator_(std::move(readSeparator)), density_(density) {
   static const ATOM windowClass = [instance] {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -103,7 +103,7 @@ TForm1::TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator)
   }
 
   CreateControls();
-  ApplyDensity(GetDpiForWindow(hwnd_));
+  ApplyDensity(WindowDensity(hwnd_, density_));
   logic_.FormCreate();
   FocusEdit1();
   savedFocus_ = Control(L::kEdit1);

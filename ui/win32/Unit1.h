@@ -31,6 +31,7 @@
 
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
+#include "ui/win32/density.h"
 
 namespace ohmvist::win32 {
 
@@ -49,8 +50,11 @@ class TForm1 final : private Form1View {
   // Registers the window class (once per process) and creates the window
   // with its controls, hidden; FormCreate has run and the keyboard focus will
   // be in Edit1 once it is shown. `readSeparator` stands for the regional
-  // settings, so tests can change them while the window is open.
-  explicit TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator = UserDecimalSeparator);
+  // settings, so tests can change them while the window is open; `density`
+  // for what the system offers to learn the monitor's density, so tests can
+  // take the later functions away.
+  explicit TForm1(HINSTANCE instance, std::function<char32_t()> readSeparator = UserDecimalSeparator,
+                  const DensityFunctions& density = SystemDensityFunctions());
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -108,6 +112,7 @@ class TForm1 final : private Form1View {
 
   HINSTANCE instance_;
   std::function<char32_t()> readSeparator_;
+  DensityFunctions density_;
   Form1Logic logic_{*this};
   HWND hwnd_ = nullptr;
   std::array<HWND, layout::kControlCount> controls_{};
