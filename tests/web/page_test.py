@@ -351,6 +351,10 @@ class WindowTest(PageCase):
         w.radio_r.click()
         self.b.keys(Keys.ENTER)
         self.b.wait(self.b.open_box, 5, "the first box")
+        # The handler waits for the box: the second box and the result come
+        # only after it has closed.
+        self.assertEqual(len(self.b.driver.find_elements(By.CSS_SELECTOR, "dialog[open]")), 1)
+        self.assertEqual(w.value(w.edit2), "")
         self.b.keys("9")
         ActionChains(self.b.driver).move_to_element(w.radio_t).click().perform()
         self.assertTrue(w.radio_r.is_selected())
