@@ -353,6 +353,7 @@ var OhmvistPage = (() => {
 
   function ready() {
     form.removeAttribute('aria-busy');
+    performance.mark('ohmvist-ready');  // for the start-up benchmark
   }
 
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
