@@ -336,6 +336,23 @@ class WindowTest(PageCase):
         self.assertEqual(text.value_of_css_property("white-space"), "pre-wrap")
         self.b.keys(Keys.ESCAPE)
 
+    def test_texts_fit_at_every_font_size(self):
+        # The user's font size (and zoom) scales the whole window alike.
+        d, w = self.b.driver, self.w
+        for pixels in [12, 16, 24, 32]:
+            with self.subTest(pixels=pixels):
+                d.execute_script("document.documentElement.style.fontSize = arguments[0] + 'px'", pixels)
+                fits = d.execute_script("""
+                    const places = [...arguments[0].querySelectorAll('.client > *')];
+                    return places.filter((e) => e.scrollWidth > e.clientWidth + 1 ||
+                                                 e.scrollHeight > e.clientHeight + 1).map((e) => e.textContent);
+                """, w.form)
+                self.assertEqual(fits, [])
+                for field in [w.edit1, w.edit2, w.combo]:
+                    label = w.label_of(field).rect
+                    self.assertLessEqual(label["x"] + label["width"], field.rect["x"], field.get_attribute("id"))
+                self.assertGreaterEqual(w.button1.rect["width"], w.button1.get_property("scrollWidth"))
+
     def test_boxes_close_with_enter_space_escape_and_ok(self):
         w = self.w
         w.type_into(w.edit1, "x")
