@@ -35,17 +35,6 @@ var OhmvistPage = (() => {
     return running;
   }
 
-  // The whole text of an edit is selected whenever it gets the focus other
-  // than by a click into it.
-  function selectOnFocus(input) {
-    let clicked = false;
-    input.addEventListener('mousedown', () => { clicked = true; });
-    input.addEventListener('focus', () => {
-      if (!clicked) input.select();
-      clicked = false;
-    });
-  }
-
   // ----- the calibration field: an editable combobox with a listbox ---------
   const combo = {
     input: null, button: null, list: null, items: [], options: [],
@@ -172,7 +161,6 @@ var OhmvistPage = (() => {
         field.readOnly = flags.readOnly;
         field.autocomplete = 'off';
         field.spellcheck = false;
-        selectOnFocus(field);
         place.append(field);
         break;
       case Kind.comboBox:
