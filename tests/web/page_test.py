@@ -89,6 +89,7 @@ class WindowTest(PageCase):
         self.assertEqual(w.value(w.edit2), "")
         self.assertIsNotNone(w.edit2.get_attribute("readonly"))
         self.assertEqual(w.value(w.combo), "Pt100")
+        self.assertEqual(w.combo.get_attribute("maxlength"), "255")
         self.assertTrue(w.radio_t.is_selected())
         self.assertFalse(w.radio_r.is_selected())
         self.assertFalse(w.radio_e.is_enabled())
@@ -335,6 +336,17 @@ class WindowTest(PageCase):
         text = box_.find_element(By.ID, box_.get_attribute("aria-describedby"))
         self.assertEqual(text.value_of_css_property("white-space"), "pre-wrap")
         self.b.keys(Keys.ESCAPE)
+
+    def test_a_click_on_a_label_or_the_surface_moves_no_focus(self):
+        w = self.w
+        self.b.driver.execute_script("arguments[0].focus()", w.combo)
+        for field in [w.edit1, w.edit2, w.combo]:
+            w.label_of(field).click()
+            self.assertEqual(self.b.focused(), w.combo)
+        client = w.form.find_element(By.CSS_SELECTOR, ".client")
+        ActionChains(self.b.driver).move_to_element_with_offset(
+            client, -client.size["width"] // 2 + 3, client.size["height"] // 2 - 3).click().perform()
+        self.assertEqual(self.b.focused(), w.combo)
 
     def test_texts_fit_at_every_font_size(self):
         # The user's font size (and zoom) scales the whole window alike.

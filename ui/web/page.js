@@ -266,6 +266,14 @@ var OhmvistPage = (() => {
       const handler = {RadioButton1: 'ohmvist_radiobutton1_click', RadioButton2: 'ohmvist_radiobutton2_click'}[field.id];
       if (handler) field.addEventListener('change', () => { if (field.checked) run(handler); });
     });
+    // As in the desktop window, a click on the bare surface or on a label
+    // leaves the focus where it is.
+    client.addEventListener('mousedown', (e) => {
+      if (e.target === client || e.target.classList.contains('label')) e.preventDefault();
+    });
+    client.addEventListener('click', (e) => {
+      if (e.target.classList.contains('label')) e.preventDefault();
+    });
     client.addEventListener('dblclick', (e) => {
       if (e.target === client) run('ohmvist_form_dblclick');
     });
