@@ -71,7 +71,7 @@ inline std::string Input(std::mt19937_64& random, char separator) {
     }
     case 3: {
       const Calibration& c = Calibrations[random() % Calibrations.size()];
-      const std::uint64_t node = random() % c.resistances.size();
+      const auto node = static_cast<std::size_t>(random() % c.resistances.size());
       std::string text = Decimals(c.resistances[node], static_cast<int>(random() % 4), separator);
       return c.scale == 2 ? text + "e0" : text;
     }
@@ -138,7 +138,7 @@ inline Case NextCase(std::mt19937_64& random) {
   Case c;
   c.separator = comma ? U',' : U'.';
   c.text = Input(random, comma ? ',' : '.');
-  const std::uint64_t pick = random() % (Calibrations.size() + 1);
+  const auto pick = static_cast<std::size_t>(random() % (Calibrations.size() + 1));
   c.name = pick < Calibrations.size() ? Calibrations[pick].name : kOther;
   c.toTemperature = random() % 2 == 0;
   return c;

@@ -1,0 +1,18 @@
+# WebAssembly with Debian's emscripten: its own toolchain description, plus
+# what this project's sources need from that release. The test programs run
+# under node.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# The libc++ of this emscripten release has no std::bit_cast yet; its clang
+# has the builtin behind it, and the header below supplies the function.
+set(CMAKE_CXX_FLAGS_INIT "-include ${CMAKE_CURRENT_LIST_DIR}/../emscripten/bit_compat.h")
+
+# Calculate turns any exception on its way into the input message, and the
+# tests catch them: emscripten leaves catching out unless asked, compiling
+# and linking alike.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -fexceptions")
+
+# The accuracy tool's tests hold more than the default 16 MiB heap.
+# A page cannot fetch a separate .wasm from a file:// folder, and node 20's
+# fetch rejects a path: every program carries its module inside its script.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1")
