@@ -279,6 +279,65 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
   return negative ? -value : value;
 }
 
+std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSeparator) {
+  const std::string separator = EncodeUtf8(decimalSeparator);
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
+  while (at(i) == ' ') ++i;
+  bool negative = false;
+  if (at(i) == '+' || at(i) == '-') {
+    negative = at(i) == '-';
+    ++i;
+  }
+  std::string digits;
+  std::int64_t exponent = 0;
+  bool mantissaSeen = false;
+  auto readDigits = [&](bool fraction) {
+    for (; i < n && IsDigit(text[i]); ++i) {
+      digits += text[i];
+      if (fraction) --exponent;
+      mantissaSeen = true;
+    }
+  };
+  readDigits(false);
+  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+    i += separator.size();
+    mantissaSeen = true;
+    readDigits(true);
+  }
+  if (!mantissaSeen) return std::nullopt;
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponentNegative = false;
+    if (at(i) == '+' || at(i) == '-') {
+      exponentNegative = at(i) == '-';
+      ++i;
+    }
+    std::int64_t written = 0;
+    for (; i < n && IsDigit(text[i]); ++i) {
+      if (written > 100000) return std::nullopt;
+      written = written * 10 + (text[i] - '0');
+    }
+    exponent += exponentNegative ? -written : written;
+  }
+  while (at(i) == ' ') ++i;
+  if (i != n) return std::nullopt;
+
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) return Decimal{0, 0};
+  std::size_t last = digits.size();
+  while (digits[last - 1] == '0') {
+    --last;
+    ++exponent;
+  }
+  if (last - first > static_cast<std::size_t>(kDecimalDigits)) return std::nullopt;
+  if (exponent < -kDecimalExponent || exponent > kDecimalExponent) return std::nullopt;
+  std::int64_t value = 0;
+  for (std::size_t k = first; k < last; ++k) value = value * 10 + (digits[k] - '0');
+  return Decimal{negative ? -value : value, static_cast<int>(exponent)};
+}
+
 std::optional<float> NarrowToSingle(Extended value) {
   if (Abs(value) > Extended::FromFloat(std::numeric_limits<float>::max())) {
     return std::nullopt;
