@@ -20,9 +20,12 @@ std::optional<std::string> CalculateByEquation(std::string_view input, const Cur
                                                char32_t decimalSeparator, const NotifyUserFn& notifyUser) {
   try {
     if (const std::optional<Extended> value = ParseNumber(input, decimalSeparator)) {
-      const std::optional<FourDecimals> result = direction == Direction::kToTemperature
-                                                     ? EquationToTemperature(curve, *value, notifyUser)
-                                                     : EquationToResistance(curve, *value, notifyUser);
+      // The range ends in ohms are exact decimals, and so is the value typed.
+      const std::optional<ExactNumber> typed = ReadDecimal(input, decimalSeparator);
+      const std::optional<FourDecimals> result =
+          direction == Direction::kToTemperature
+              ? EquationToTemperature(curve, *value, notifyUser, typed ? &*typed : nullptr)
+              : EquationToResistance(curve, *value, notifyUser);
       if (!result) return std::nullopt;
       return FourDecimalsText(*result, decimalSeparator);
     }

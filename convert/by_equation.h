@@ -31,7 +31,8 @@ inline constexpr std::string_view kUnknownSensorMessage = "Ошибка!\r\nПр
 // Parses `input` with `decimalSeparator` into the extended format and uses it
 // as it is (no narrowing to a float: the equation has no table of floats
 // behind it); converts it by `curve`, which reports a value out of range
-// through `notifyUser`; and writes the result rounded once to four decimals,
+// through `notifyUser` (a resistance is held against the range as the decimal
+// typed, exactly); and writes the result rounded once to four decimals,
 // halves away from zero (core/equations.h says how exact that is), with the
 // same separator. A negative result that rounds to zero reads "-0.0000".
 //

@@ -11,14 +11,9 @@ namespace {
 
 // --- Exact decimal arithmetic, for a curve's constants and range ends -------
 
-// sign * digits * 10^exponent, digits most significant first, without leading
-// zeros; no digits is zero. Built once per curve, so plain schoolbook
-// arithmetic on digit strings is quick enough.
-struct Exact {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
+// Built once per curve, so plain schoolbook arithmetic on digit strings is
+// quick enough.
+using Exact = ExactNumber;
 
 Exact Trimmed(Exact x) {
   const std::size_t first = x.digits.find_first_not_of('0');
@@ -344,6 +339,8 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   highOhmsText_ = Text(high);
   lowOhms_ = Rounded(low);
   highOhms_ = Rounded(high);
+  low_ = low;
+  high_ = high;
   // The bracket reaches 60 degC beyond the range where the curve still rises
   // there (the families' own coefficients), so that points of the curve just
   // outside the range invert too; otherwise it ends with the range.
@@ -489,8 +486,35 @@ FourDecimals RoundToFourDecimals(Extended x) {
   return {negative, whole + (firstBelow & 1U)};
 }
 
-std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser) {
-  if (!(curve.lowOhms() <= ohms && ohms <= curve.highOhms())) {
+int Compare(const ExactNumber& x, const ExactNumber& y) {
+  if (x.digits.empty() || y.digits.empty() || x.negative != y.negative) {
+    const int sx = x.digits.empty() ? 0 : (x.negative ? -1 : 1);
+    const int sy = y.digits.empty() ? 0 : (y.negative ? -1 : 1);
+    return sx < sy ? -1 : (sx > sy ? 1 : 0);
+  }
+  // The same sign: compare the magnitudes, first by their number of digits
+  // before the point, then digit by digit.
+  int magnitude = 0;
+  const std::int64_t wholeX = static_cast<std::int64_t>(x.digits.size()) + x.exponent;
+  const std::int64_t wholeY = static_cast<std::int64_t>(y.digits.size()) + y.exponent;
+  if (wholeX != wholeY) {
+    magnitude = wholeX < wholeY ? -1 : 1;
+  } else {
+    const std::size_t n = std::max(x.digits.size(), y.digits.size());
+    for (std::size_t i = 0; i < n && magnitude == 0; ++i) {
+      const char a = i < x.digits.size() ? x.digits[i] : '0';
+      const char b = i < y.digits.size() ? y.digits[i] : '0';
+      if (a != b) magnitude = a < b ? -1 : 1;
+    }
+  }
+  return x.negative ? -magnitude : magnitude;
+}
+
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
+                                                  const ExactNumber* typed) {
+  const bool inside = typed != nullptr ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
+                                       : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
+  if (!inside) {
     notifyUser(OhmsRangeMessage(curve));
     return std::nullopt;
   }

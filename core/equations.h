@@ -11,7 +11,8 @@
 //   linear    W = 1 + A t everywhere (the older copper curve of "53M").
 // Both ends of the range in degC are inside it, and so are the resistances
 // there, R0 W(low) and R0 W(high), which are exact decimals (R0 and the
-// coefficients are) and are computed exactly.
+// coefficients are) and are computed exactly; a typed resistance is compared
+// with them exactly, as the decimal typed.
 //
 // Everything is computed in the extended format (core/extended.h), so every
 // platform gives the same bits. Error bound, the contract the four-decimal
@@ -68,6 +69,17 @@ struct Decimal {
   std::int64_t digits;
   int exponent;
 };
+
+// sign * digits * 10^exponent exactly, digits most significant first without
+// leading or trailing zeros; no digits is zero.
+struct ExactNumber {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+// The sign of x - y.
+int Compare(const ExactNumber& x, const ExactNumber& y);
 
 // The shortest plain text of `d` ("10.264177832", "-200", "0.0039083").
 std::string DecimalText(Decimal d);
@@ -177,6 +189,8 @@ class Curve {
   const std::string& highOhmsText() const { return highOhmsText_; }
   Extended lowOhms() const { return lowOhms_; }
   Extended highOhms() const { return highOhms_; }
+  const ExactNumber& lowExact() const { return low_; }
+  const ExactNumber& highExact() const { return high_; }
 
  private:
   bool RisesOver(const CurvePiece& piece, Extended from, Extended to) const;
@@ -195,6 +209,8 @@ class Curve {
   std::string highOhmsText_;
   Extended lowOhms_;
   Extended highOhms_;
+  ExactNumber low_;
+  ExactNumber high_;
 };
 
 // A result rounded to four decimals, halves away from zero: the value is
@@ -210,8 +226,11 @@ FourDecimals RoundToFourDecimals(Extended x);
 
 // The conversions by equation, with the range checks: `value` inside the
 // range with both ends included (one range message otherwise, naming the
-// range). On a message the result is nullopt.
-std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser);
+// range). On a message the result is nullopt. A resistance is checked as
+// `typed`, the decimal it was read from, where that is given, and as the
+// extended value against the ends rounded otherwise.
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
+                                                  const ExactNumber* typed = nullptr);
 std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
                                                  const NotifyUserFn& notifyUser);
 

@@ -279,23 +279,22 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
   return negative ? -value : value;
 }
 
-std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSeparator) {
+std::optional<ExactNumber> ReadDecimal(std::string_view text, char32_t decimalSeparator) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
   while (at(i) == ' ') ++i;
-  bool negative = false;
+  ExactNumber x;
   if (at(i) == '+' || at(i) == '-') {
-    negative = at(i) == '-';
+    x.negative = at(i) == '-';
     ++i;
   }
-  std::string digits;
   std::int64_t exponent = 0;
   bool mantissaSeen = false;
   auto readDigits = [&](bool fraction) {
     for (; i < n && IsDigit(text[i]); ++i) {
-      digits += text[i];
+      if (!x.digits.empty() || text[i] != '0') x.digits += text[i];
       if (fraction) --exponent;
       mantissaSeen = true;
     }
@@ -323,19 +322,23 @@ std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSepar
   }
   while (at(i) == ' ') ++i;
   if (i != n) return std::nullopt;
-
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return Decimal{0, 0};
-  std::size_t last = digits.size();
-  while (digits[last - 1] == '0') {
-    --last;
+  if (x.digits.empty()) return ExactNumber{};
+  while (x.digits.back() == '0') {
+    x.digits.pop_back();
     ++exponent;
   }
-  if (last - first > static_cast<std::size_t>(kDecimalDigits)) return std::nullopt;
-  if (exponent < -kDecimalExponent || exponent > kDecimalExponent) return std::nullopt;
+  if (exponent < -kReadExponent || exponent > kReadExponent) return std::nullopt;
+  x.exponent = static_cast<int>(exponent);
+  return x;
+}
+
+std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSeparator) {
+  const std::optional<ExactNumber> x = ReadDecimal(text, decimalSeparator);
+  if (!x || x->digits.size() > static_cast<std::size_t>(kDecimalDigits)) return std::nullopt;
+  if (x->exponent < -kDecimalExponent || x->exponent > kDecimalExponent) return std::nullopt;
   std::int64_t value = 0;
-  for (std::size_t k = first; k < last; ++k) value = value * 10 + (digits[k] - '0');
-  return Decimal{negative ? -value : value, static_cast<int>(exponent)};
+  for (const char c : x->digits) value = value * 10 + (c - '0');
+  return Decimal{x->negative ? -value : value, x->exponent};
 }
 
 std::optional<float> NarrowToSingle(Extended value) {

@@ -32,6 +32,13 @@ std::string EncodeUtf8(char32_t c);
 // underflow to a subnormal or zero is accepted.
 std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator);
 
+// Reads `text` of the same form as ParseNumber does, exactly, whatever its
+// number of digits; nullopt when it is not a number or its power of ten
+// (once the mantissa's leading and trailing zeros are gone) lies beyond
+// +-kReadExponent.
+inline constexpr int kReadExponent = 1000000;
+std::optional<ExactNumber> ReadDecimal(std::string_view text, char32_t decimalSeparator);
+
 // Reads `text` of the same form as ParseNumber does, exactly: the number as
 // digits * 10^exponent with at most kDecimalDigits significant digits (trailing
 // zeros of the mantissa are moved into the exponent) and a power of ten from
