@@ -165,42 +165,31 @@ Extended NextMagnitudeDown(Extended x) {
 Extended NextUp(Extended x) { return Negative(x) ? NextMagnitudeDown(x) : NextMagnitudeUp(x); }
 Extended NextDown(Extended x) { return Negative(x) ? NextMagnitudeUp(x) : NextMagnitudeDown(x); }
 
-// P(t) and dR/dt of one side, by Horner's scheme.
-Extended P(const CurvePiece& c, Extended t) {
-  switch (c.degree) {
+// c0 + c1 t + c2 t^2 + c3 t^3 up to `degree`, by Horner's scheme: P(t) of one
+// side with its p, dR/dt with its s.
+Extended Horner(const std::array<Extended, 4>& c, int degree, Extended t) {
+  switch (degree) {
     case 0:
-      return c.p0;
+      return c[0];
     case 1:
-      return c.p0 + c.p1 * t;
+      return c[0] + c[1] * t;
     case 2:
-      return c.p0 + t * (c.p1 + c.p2 * t);
+      return c[0] + t * (c[1] + c[2] * t);
     default:
-      return c.p0 + t * (c.p1 + t * (c.p2 + c.p3 * t));
+      return c[0] + t * (c[1] + t * (c[2] + c[3] * t));
   }
 }
 
-Extended SlopeOf(const CurvePiece& c, Extended t) {
-  switch (c.degree) {
-    case 0:
-      return c.p0;
-    case 1:
-      return c.p0 + c.s1 * t;
-    case 2:
-      return c.p0 + t * (c.s1 + c.s2 * t);
-    default:
-      return c.p0 + t * (c.s1 + t * (c.s2 + c.s3 * t));
-  }
-}
+Extended P(const CurvePiece& c, Extended t) { return Horner(c.p, c.degree, t); }
+Extended SlopeOf(const CurvePiece& c, Extended t) { return Horner(c.s, c.degree, t); }
 
 // The side of a curve with these exact coefficients of P (p[0] + p[1] t + ...).
 CurvePiece PieceOf(const std::vector<Exact>& p) {
   CurvePiece c;
   c.degree = static_cast<int>(p.size()) - 1;
-  Extended* const coefficients[] = {&c.p0, &c.p1, &c.p2, &c.p3};
-  Extended* const slopes[] = {nullptr, &c.s1, &c.s2, &c.s3};
   for (std::size_t i = 0; i < p.size(); ++i) {
-    *coefficients[i] = Rounded(p[i]);
-    if (i > 0) *slopes[i] = Rounded(Times(static_cast<std::int64_t>(i + 1), p[i]));
+    c.p[i] = Rounded(p[i]);
+    c.s[i] = Rounded(Times(static_cast<std::int64_t>(i + 1), p[i]));
   }
   return c;
 }
@@ -386,7 +375,7 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
 
   // A first guess from the side's quadratic part, t (p0 + p1 t) = d, solved
   // as on the closed side.
-  Extended t = (d + d) / (c.p0 + Sqrt(c.p0 * c.p0 + (c.p1 + c.p1) * (d + d)));
+  Extended t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
   if (!(b.low < t && t < b.high)) t = b.low + (b.high - b.low) * half;
   // Newton's method needs three or four rounds from that guess; the limit
   // only matters if it kept failing, and is far above the halvings (under
@@ -420,30 +409,31 @@ Extended Curve::Temperature(Extended ohms) const {
     return Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
   }
   const Extended d = ohms - r0_;  // exact for R0 / 2 <= ohms <= 2 R0
-  if (closed_.degree == 0) return d / closed_.p0;
+  if (closed_.degree == 0) return d / closed_.p[0];
   // The root of p1 t^2 + p0 t - d = 0 that is 0 at d = 0, written so that
   // nothing cancels.
-  return (d + d) / (closed_.p0 + Sqrt(p0Squared_ + fourP1_ * d));
+  return (d + d) / (closed_.p[0] + Sqrt(p0Squared_ + fourP1_ * d));
 }
 
-// The slope p0 + s1 t + s2 t^2 + s3 t^3 is positive at both ends and
+// The slope s0 + s1 t + s2 t^2 + s3 t^3 is positive at both ends and
 // wherever it turns between them (the roots of s1 + 2 s2 t + 3 s3 t^2).
 bool Curve::RisesOver(const CurvePiece& piece, Extended from, Extended to) const {
   std::vector<Extended> points = {from, to};
   const Extended zero;
   const Extended two = Extended::FromInt(2);
   const Extended three = Extended::FromInt(3);
-  if (piece.degree >= 3 && !(piece.s3 == zero)) {
-    const Extended qa = three * piece.s3;
-    const Extended qb = two * piece.s2;
-    const Extended discriminant = qb * qb - Extended::FromInt(4) * qa * piece.s1;
+  const auto& s = piece.s;
+  if (piece.degree >= 3 && !(s[3] == zero)) {
+    const Extended qa = three * s[3];
+    const Extended qb = two * s[2];
+    const Extended discriminant = qb * qb - Extended::FromInt(4) * qa * s[1];
     if (!Negative(discriminant)) {
       const Extended root = Sqrt(discriminant);
       points.push_back((-qb + root) / (two * qa));
       points.push_back((-qb - root) / (two * qa));
     }
-  } else if (piece.degree >= 2 && !(piece.s2 == zero)) {
-    points.push_back(-piece.s1 / (two * piece.s2));
+  } else if (piece.degree >= 2 && !(s[2] == zero)) {
+    points.push_back(-s[1] / (two * s[2]));
   }
   for (const Extended t : points) {
     if (t.IsNaN() || t < from || to < t) continue;

@@ -135,12 +135,12 @@ struct Sensor {
 std::optional<Sensor> SensorNamed(std::string_view name);
 
 // One side of a curve, split at 0 degC (100 degC for nickel):
-// R(t) = R0 + t P(t), P(t) = p0 + p1 t + p2 t^2 + p3 t^3 up to `degree`, and
-// dR/dt = p0 + s1 t + s2 t^2 + s3 t^3.
+// R(t) = R0 + t P(t), P(t) = p[0] + p[1] t + p[2] t^2 + p[3] t^3 up to
+// `degree`, and dR/dt = s[0] + s[1] t + ... with s[i] = (i + 1) p[i].
 struct CurvePiece {
   int degree = 0;
-  Extended p0, p1, p2, p3;
-  Extended s1, s2, s3;
+  std::array<Extended, 4> p;
+  std::array<Extended, 4> s;
 };
 
 // A sensor's curve, ready to evaluate: its constants are computed once, here.

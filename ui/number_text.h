@@ -33,10 +33,10 @@ std::string EncodeUtf8(char32_t c);
 std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator);
 
 // Reads `text` of the same form as ParseNumber does, exactly, whatever its
-// number of digits; nullopt when it is not a number or its power of ten
-// (once the mantissa's leading and trailing zeros are gone) lies beyond
-// +-kReadExponent.
-inline constexpr int kReadExponent = 1000000;
+// number of digits; nullopt when ParseNumber's form refuses it, or when its
+// power of ten (once the mantissa's leading and trailing zeros are gone) lies
+// beyond +-kReadExponent.
+inline constexpr int kReadExponent = 100000000;
 std::optional<ExactNumber> ReadDecimal(std::string_view text, char32_t decimalSeparator);
 
 // Reads `text` of the same form as ParseNumber does, exactly: the number as
