@@ -319,6 +319,16 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
       iterated_ = closed_;
       break;
   }
+  // The series of the iterated side's inverse: with a = p1 / p0, b = p2 / p0
+  // and c = p3 / p0, t = u - a u^2 + (2 a^2 - b) u^3 + (5 a b - 5 a^3 - c) u^4.
+  {
+    const CurvePiece& it = iterated_;
+    const Extended ga = it.degree >= 1 ? it.p[1] / it.p[0] : Extended();
+    const Extended gb = it.degree >= 2 ? it.p[2] / it.p[0] : Extended();
+    const Extended gc = it.degree >= 3 ? it.p[3] / it.p[0] : Extended();
+    const Extended five = Extended::FromInt(5);
+    g_ = {-ga, Extended::FromInt(2) * ga * ga - gb, five * ga * gb - five * ga * ga * ga - gc};
+  }
   p0Squared_ = Rounded(Times(ra, ra));
   fourP1_ = Rounded(Times(4, closed_.degree >= 1 ? rb : Exact{}));
   splitOhms_ = Resistance(split_);
@@ -373,14 +383,29 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
   const Extended half = Extended::FromBits(0x3FFE, kTopBit);
   const CurvePiece& c = iterated_;
 
-  // A first guess from the side's quadratic part, t (p0 + p1 t) = d, solved
-  // as on the closed side.
-  Extended t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
+  // A first guess. Below 0 degC the series of the inverse, t = u + g2 u^2 +
+  // g3 u^3 + g4 u^4 with u = d / p0, is within 0.01 degC (p1 u / p0 stays
+  // under 0.04), so that two Newton steps reach the last place and one or two
+  // evaluations close the bracket. Nickel above 100 degC bends too much for
+  // the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
+  // t (p0 + p1 t) = d, is the guess.
+  Extended t;
+  if (iteratedBelow_) {
+    const Extended u = d / c.p[0];
+    t = u + u * u * (g_[0] + u * (g_[1] + u * g_[2]));
+  } else {
+    t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
+  }
   if (!(b.low < t && t < b.high)) t = b.low + (b.high - b.low) * half;
-  // Newton's method needs three or four rounds from that guess; the limit
-  // only matters if it kept failing, and is far above the halvings (under
+  // Once a step has moved t by less than 2^-20 degC, the slope there differs
+  // from the slope at the root by a part in 10^9 or less, which still gains
+  // nine digits a step: from then on the last slope is used again. The limit only
+  // matters if the steps kept failing, and is far above the halvings (under
   // 200) that take the bracket from 320 degC wide down to one unit in the
   // last place.
+  Extended slope;
+  Extended moved = Extended::FromInt(1);
+  const Extended small = Extended::FromBits(static_cast<std::uint16_t>(16383 - 20), kTopBit);
   for (int step = 0; step < 400; ++step) {
     const Extended f = t * P(c, t) - d;
     ++b.steps;
@@ -393,7 +418,9 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
       b.fHigh = f;
     }
     if (NextUp(b.low) == b.high) break;
-    Extended next = t - f / SlopeOf(c, t);
+    if (!(Abs(moved) < small)) slope = SlopeOf(c, t);
+    Extended next = t - f / slope;
+    moved = next - t;
     if (next == t) {
       next = Negative(f) ? NextUp(t) : NextDown(t);
     } else if (!(b.low < next && next < b.high)) {

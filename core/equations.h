@@ -205,6 +205,7 @@ class Curve {
   Extended p0Squared_;   // the closed side's p0^2 and 4 p1, for its square root
   Extended fourP1_;
   Extended bracketEnd_;  // the iterated side's far end for the bracket, in degC
+  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, for a first guess
   std::string lowOhmsText_;
   std::string highOhmsText_;
   Extended lowOhms_;
