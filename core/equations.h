@@ -17,15 +17,16 @@
 // Everything is computed in the extended format (core/extended.h), so every
 // platform gives the same bits. Error bound, the contract the four-decimal
 // results rest on (u = 2^-64, the format's unit roundoff), for R0 up to
-// 20000 ohms (above that the bounds in ohms grow in proportion to R0):
+// 10000 ohms (above that the bounds in ohms grow in proportion to R0) and
+// for the families' coefficients (a sensor's own, near them, alike):
 // - Every constant of a curve (R0 A, R0 B, ..., and for the square root
 //   (R0 A)^2) is the exact decimal product rounded once; where the product
-//   has more than 19 significant digits (a sensor's own coefficients), it is
-//   first cut to 19 with the dropped digits kept as a sticky digit, so its
-//   relative error stays below 1.01 u.
+//   has more than 18 significant digits (a sensor's own values), it is first
+//   cut to 18 and a sticky 19th digit, so its relative error stays below
+//   1.01 u.
 // - Resistance from temperature: a Horner scheme of at most four products and
 //   four sums whose partial results stay below 5 R0 in size, so the computed
-//   R is within 20 * 5 R0 * u < 1.1e-13 ohm (R0 <= 20000) of the exact R at
+//   R is within 20 * 5 R0 * u = 5.4e-18 R0 (5.4e-14 ohm) of the exact R at
 //   the same input.
 // - Temperature from resistance on the side of the curve that is quadratic
 //   or linear (from 0 degC up for platinum and copper, below 100 degC for
@@ -36,21 +37,21 @@
 // - On the other side: Newton's method held inside a bracket that ends when
 //   its two ends are neighbouring extended values and the computed
 //   F(t) = R(t) - R has opposite signs at them. The computed F is within
-//   1.1e-13 R0 / 20000 ohm of the exact one (as above), so the exact root
-//   lies within that much over the smallest slope on the side (0.0019 R0 ohm
-//   per degC, platinum at -200 degC) of a bracket end that is one unit in the
-//   last place (< 1.2e-16 degC at 850 degC) wide: < 3e-15 degC.
+//   5.4e-18 R0 of the exact one (as above), so the exact root lies within
+//   that over the smallest slope on the side (0.0039 R0 per degC, at 0 degC)
+//   of a bracket end one unit in the last place (< 3e-17 degC there) wide:
+//   < 1.5e-15 degC.
 // - The typed number itself is the parsed extended value, within 3 u
-//   relative of the decimal typed; through the slopes that moves the exact
-//   result by less than 1e-15 degC, or 1e-14 ohm.
-// So the computed value is within 1.2e-13 of the exact value of the equation
+//   relative of the decimal typed; through the slopes (up to 0.0046 R0 per
+//   degC) that moves the exact result by less than 1e-15 degC, or 1e-14 ohm.
+// So the computed value is within 7e-14 of the exact value of the equation
 // at the number typed, and rounding it to four decimals (exactly, in
 // integers) gives the exact value's four-decimal rounding whenever that value
-// lies more than 1e-12 from a half-way point: the margin is eightfold. Within
-// 1e-12 of a half-way point either neighbour may come out; a value within
-// 1.1e-13 below one is taken for the half and rounds away from zero, so that
-// exact decimal halves (89.42415 ohms for "50M" at 184.225 degC) round as
-// decimals do.
+// lies more than 1e-12 from a half-way point: the margin is fourteenfold.
+// Within 1e-12 of a half-way point either neighbour may come out; a value
+// within 1.1e-13 below one is taken for the half and rounds away from zero,
+// so that exact decimal halves (89.42415 ohms for "50M" at 184.225 degC)
+// round as decimals do.
 #pragma once
 
 #include <array>
