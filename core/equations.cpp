@@ -104,22 +104,32 @@ std::string Text(const Exact& x) {
   return text;
 }
 
-// Rounded to the extended format: exactly as ToExtended rounds a decimal of
-// up to 18 significant digits; a longer one is cut to 18 digits and a sticky
-// 19th that is 1 when anything non-zero was dropped, then rounded the same way.
+// The digits `digits` (at most 19) as an integer, exactly.
+std::uint64_t DigitsValue(std::string_view digits) {
+  std::uint64_t value = 0;
+  for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  return value;
+}
+
+// Rounded to the extended format: a decimal of up to 19 significant digits
+// exactly as ToExtended rounds it (the integer of its digits, exact, times or
+// over the power of ten); a longer one as its first 19 digits plus the next
+// 19 over 10^19 (a part in 10^38 is lost), then scaled the same way: relative
+// error below 3.1 u.
 Extended Rounded(const Exact& x) {
   if (x.digits.empty()) return Extended();
-  constexpr std::size_t kKept = 18;
-  std::int64_t digits = 0;
+  constexpr std::size_t kChunk = 19;
+  const std::string_view digits = x.digits;
+  Extended value = Extended::FromUnsigned(DigitsValue(digits.substr(0, kChunk)));
   int exponent = x.exponent;
-  const std::size_t kept = std::min(kKept, x.digits.size());
-  for (std::size_t k = 0; k < kept; ++k) digits = digits * 10 + (x.digits[k] - '0');
-  if (x.digits.size() > kKept) {
-    const bool dropped = x.digits.find_first_not_of('0', kKept) != std::string::npos;
-    digits = digits * 10 + (dropped ? 1 : 0);
-    exponent += static_cast<int>(x.digits.size() - kKept - 1);
+  if (digits.size() > kChunk) {
+    std::string next(digits.substr(kChunk, kChunk));
+    next.append(kChunk - next.size(), '0');
+    value = value + Extended::FromUnsigned(DigitsValue(next)) / PowerOfTen(kChunk);
+    exponent += static_cast<int>(digits.size() - kChunk);
   }
-  return ToExtended({x.negative ? -digits : digits, exponent});
+  value = ScaleByPowerOfTen(value, exponent);
+  return x.negative ? -value : value;
 }
 
 // --- The families ------------------------------------------------------------

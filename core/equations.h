@@ -21,9 +21,8 @@
 // for the families' coefficients (a sensor's own, near them, alike):
 // - Every constant of a curve (R0 A, R0 B, ..., and for the square root
 //   (R0 A)^2) is the exact decimal product rounded once; where the product
-//   has more than 18 significant digits (a sensor's own values), it is first
-//   cut to 18 and a sticky 19th digit, so its relative error stays below
-//   1.01 u.
+//   has more than 19 significant digits (a sensor's own values), it is
+//   rounded in three steps, with a relative error below 3.1 u.
 // - Resistance from temperature: a Horner scheme of at most four products and
 //   four sums whose partial results stay below 5 R0 in size, so the computed
 //   R is within 20 * 5 R0 * u = 5.4e-18 R0 (5.4e-14 ohm) of the exact R at
