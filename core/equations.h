@@ -182,7 +182,7 @@ class Curve {
   bool Rises() const;
 
   // The range: in degC as the family's, in ohms R(low) and R(high) exactly,
-  // as text and rounded once.
+  // as text, rounded as the constants are, and as exact decimals.
   int lowCelsius() const { return sensor_.family->lowCelsius; }
   int highCelsius() const { return sensor_.family->highCelsius; }
   const std::string& lowOhmsText() const { return lowOhmsText_; }
