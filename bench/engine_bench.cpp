@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -94,38 +95,58 @@ OHMVIST_BENCHMARK_PAIR("TemperatureToResistance", BM_TemperatureToResistance);
 
 // The standards' equations on the inputs of the two table benchmarks above,
 // as the converter's -e calls them (no long double counterpart: the former
-// engine had none). The table's figure is the same work for the table.
-void BM_EquationToTemperature(benchmark::State& state, float from, float to) {
-  const std::string_view names[] = {"Pt100", "100\u041F", "53M"};
+// engine had none). The table's figure is the same work for the table. The
+// curves are built once, as the converter builds its one.
+std::vector<Curve> CurvesNamed(std::initializer_list<std::string_view> names) {
+  std::vector<Curve> curves;
+  for (const std::string_view name : names) curves.emplace_back(*SensorNamed(name));
+  return curves;
+}
+
+void BM_EquationToTemperature(benchmark::State& state, std::vector<Curve> curves, float from, float to, float scale) {
   float r = from;
   for (auto _ : state) {
-    for (std::string_view name : names) {
-      benchmark::DoNotOptimize(EquationToTemperature(name, Extended::FromFloat(r), kIgnore));
+    for (const Curve& curve : curves) {
+      benchmark::DoNotOptimize(EquationToTemperature(curve, Extended::FromFloat(r * scale), kIgnore));
     }
     r = r < to ? r + 0.37f : from;
   }
-  state.SetItemsProcessed(state.iterations() * 3);
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(curves.size()));
 }
 // 50 to 150 ohms, like the table's; then below 0 degC only (the iteration)
 // and from 0 degC up only (the closed forms).
-BENCHMARK_CAPTURE(BM_EquationToTemperature, table_inputs, 50.0f, 150.0f)->Name("EquationToTemperature/Extended");
-BENCHMARK_CAPTURE(BM_EquationToTemperature, below_zero, 50.0f, 99.0f)
+BENCHMARK_CAPTURE(BM_EquationToTemperature, table_inputs, CurvesNamed({"Pt100", "100\u041F", "53M"}), 50.0f,
+                  150.0f, 1.0f)
+    ->Name("EquationToTemperature/Extended");
+BENCHMARK_CAPTURE(BM_EquationToTemperature, below_zero, CurvesNamed({"Pt100", "100\u041F", "53M"}), 50.0f, 99.0f,
+                  1.0f)
     ->Name("EquationToTemperatureBelowZero/Extended");
-BENCHMARK_CAPTURE(BM_EquationToTemperature, above_zero, 100.0f, 150.0f)
+BENCHMARK_CAPTURE(BM_EquationToTemperature, above_zero, CurvesNamed({"Pt100", "100\u041F", "53M"}), 100.0f,
+                  150.0f, 1.0f)
     ->Name("EquationToTemperatureFromZero/Extended");
+// A Pt1000 over the same part of its curve, and a nickel 100Н from -60 to
+// 180 degC (69 to 223 ohms: the closed form below 100 degC, the iteration above).
+BENCHMARK_CAPTURE(BM_EquationToTemperature, pt1000, CurvesNamed({"Pt1000"}), 50.0f, 150.0f, 10.0f)
+    ->Name("EquationToTemperature/Pt1000/Extended");
+BENCHMARK_CAPTURE(BM_EquationToTemperature, nickel, CurvesNamed({"100\u041D"}), 70.0f, 222.0f, 1.0f)
+    ->Name("EquationToTemperature/100\u041D/Extended");
 
-void BM_EquationToResistance(benchmark::State& state) {
-  const std::string_view names[] = {"Pt100", "100\u041F", "53M"};
+void BM_EquationToResistance(benchmark::State& state, std::vector<Curve> curves) {
   float t = -40.0f;
   for (auto _ : state) {
-    for (std::string_view name : names) {
-      benchmark::DoNotOptimize(EquationToResistance(name, Extended::FromFloat(t), kIgnore));
+    for (const Curve& curve : curves) {
+      benchmark::DoNotOptimize(EquationToResistance(curve, Extended::FromFloat(t), kIgnore));
     }
     t = t < 170.0f ? t + 0.73f : -40.0f;
   }
-  state.SetItemsProcessed(state.iterations() * 3);
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(curves.size()));
 }
-BENCHMARK(BM_EquationToResistance)->Name("EquationToResistance/Extended");
+BENCHMARK_CAPTURE(BM_EquationToResistance, table_inputs, CurvesNamed({"Pt100", "100\u041F", "53M"}))
+    ->Name("EquationToResistance/Extended");
+BENCHMARK_CAPTURE(BM_EquationToResistance, pt1000, CurvesNamed({"Pt1000"}))
+    ->Name("EquationToResistance/Pt1000/Extended");
+BENCHMARK_CAPTURE(BM_EquationToResistance, nickel, CurvesNamed({"100\u041D"}))
+    ->Name("EquationToResistance/100\u041D/Extended");
 
 template <typename Engine>
 void BM_ParseNumber(benchmark::State& state) {

@@ -6,13 +6,26 @@
 
 namespace ohmvist {
 
-std::optional<std::string> CalculateByEquation(std::string_view input, std::string_view name, Direction direction,
+std::optional<Sensor> SensorOf(std::string_view name, const OwnValues& own) {
+  std::optional<Sensor> sensor = SensorNamed(name);
+  if (!sensor) return std::nullopt;
+  sensor->r0 = own.r0.value_or(sensor->r0);
+  sensor->a = own.a.value_or(sensor->a);
+  sensor->b = own.b.value_or(sensor->b);
+  sensor->c = own.c.value_or(sensor->c);
+  return sensor;
+}
+
+std::optional<std::string> CalculateByEquation(std::string_view input, const Curve& curve, Direction direction,
                                                char32_t decimalSeparator, const NotifyUserFn& notifyUser) {
   try {
     if (const std::optional<Extended> value = ParseNumber(input, decimalSeparator)) {
-      const std::optional<FourDecimals> result = direction == Direction::kToTemperature
-                                                     ? EquationToTemperature(name, *value, notifyUser)
-                                                     : EquationToResistance(name, *value, notifyUser);
+      // The range ends in ohms are exact decimals, and so is the value typed.
+      const std::optional<ExactNumber> typed = ReadDecimal(input, decimalSeparator);
+      const std::optional<FourDecimals> result =
+          direction == Direction::kToTemperature
+              ? EquationToTemperature(curve, *value, notifyUser, typed ? &*typed : nullptr)
+              : EquationToResistance(curve, *value, notifyUser);
       if (!result) return std::nullopt;
       return FourDecimalsText(*result, decimalSeparator);
     }

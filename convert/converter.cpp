@@ -34,7 +34,11 @@ Converter::Converter(Settings settings, OutputBuffer& out, OutputBuffer& errors)
     : settings_(std::move(settings)),
       out_(out),
       errors_(errors),
-      notify_([this](std::string_view message) { Notify(message); }) {}
+      notify_([this](std::string_view message) { Notify(message); }) {
+  if (settings_.equation) {
+    if (const std::optional<Sensor> sensor = SensorOf(settings_.calibration, settings_.own)) curve_.emplace(*sensor);
+  }
+}
 
 void Converter::Notify(std::string_view message) {
   valueFailed_ = true;
@@ -52,11 +56,14 @@ void Converter::Convert(std::string_view value, std::uint64_t position) {
   if (!IsBlank(value)) {
     position_ = position;
     valueFailed_ = false;
-    const std::optional<std::string> result =
-        settings_.equation
-            ? CalculateByEquation(value, settings_.calibration, settings_.direction, settings_.decimalSeparator,
-                                  notify_)
-            : Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
+    std::optional<std::string> result;
+    if (!settings_.equation) {
+      result = Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
+    } else if (curve_) {
+      result = CalculateByEquation(value, *curve_, settings_.direction, settings_.decimalSeparator, notify_);
+    } else {
+      notify_(kUnknownSensorMessage);
+    }
     if (result && !valueFailed_) out_.Append(*result);
   }
   out_.EndLine();

@@ -8,14 +8,17 @@
 // otherwise calls Calculate (ui/calculate.h) with a message callback that
 // writes each message as one line "ohmvist-convert: N: text" to the error
 // output; with Settings::equation it calls CalculateByEquation
-// (convert/by_equation.h) instead. A value that brought any message gets an empty output line, never
+// (convert/by_equation.h) instead, with the curve of the sensor the
+// calibration name and the own values stand for, built once. A value that brought any message gets an empty output line, never
 // the "0.0000" the window would show after a range message.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "convert/by_equation.h"
 #include "convert/line_reader.h"
 #include "convert/output_buffer.h"
 #include "core/conversions.h"
@@ -34,6 +37,7 @@ struct Settings {
   Direction direction = Direction::kToTemperature;
   char32_t decimalSeparator = U'.';
   bool equation = false;  // today's standard's equation instead of the table
+  OwnValues own;          // with `equation`: the sensor's own R0 and coefficients
 };
 
 // `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
@@ -69,6 +73,7 @@ class Converter {
   OutputBuffer& out_;
   OutputBuffer& errors_;
   NotifyUserFn notify_;
+  std::optional<Curve> curve_;  // with Settings::equation, for a known sensor
   std::uint64_t position_ = 0;
   bool valueFailed_ = false;
   bool allConverted_ = true;

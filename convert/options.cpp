@@ -1,6 +1,7 @@
 #include "convert/options.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "convert/system.h"
@@ -16,7 +17,13 @@ struct LongOption {
   bool takesArgument;
 };
 
-constexpr std::array<LongOption, 7> kLongOptions{{
+// Keys of the long options without a short form.
+constexpr char kR0 = '0';
+constexpr char kCvdA = 'A';
+constexpr char kCvdB = 'B';
+constexpr char kCvdC = 'C';
+
+constexpr std::array<LongOption, 11> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
@@ -24,7 +31,21 @@ constexpr std::array<LongOption, 7> kLongOptions{{
     {"decimal-separator", 's', true},
     {"help", 'h', false},
     {"version", 'v', false},
+    {"r0", kR0, true},
+    {"cvd-a", kCvdA, true},
+    {"cvd-b", kCvdB, true},
+    {"cvd-c", kCvdC, true},
 }};
+
+// The options of an individual sensor, in the order of OwnValues.
+constexpr std::array<char, 4> kOwnKeys{kR0, kCvdA, kCvdB, kCvdC};
+constexpr std::array<std::string_view, 4> kOwnNames{"--r0", "--cvd-a", "--cvd-b", "--cvd-c"};
+
+// The largest R0 taken: far above any sensor's, and low enough that every
+// resistance of a curve stays well inside what the results are written with.
+constexpr std::int64_t kLargestR0 = 1000000;
+// No resistance within the range may exceed this many ohms in size.
+constexpr std::int64_t kLargestOhms = 1000000000;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -203,6 +224,14 @@ class Reader {
           Fail("invalid decimal separator '" + Printable(argument) + "': give one character");
         }
         break;
+      case kR0:
+      case kCvdA:
+      case kCvdB:
+      case kCvdC:
+        for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
+          if (kOwnKeys[i] == key) ownTexts_[i] = std::string(argument);
+        }
+        break;
       case 'h':
         if (!lenient_) Finish(CommandLine::Action::kHelp);
         break;
@@ -223,9 +252,67 @@ class Reader {
     if (toTemperature_ && toResistance_) {
       return Fail("options -t (--to-temperature) and -r (--to-resistance) exclude each other");
     }
-    if (FindCalibration(result_.settings.calibration) == nullptr) {
-      Fail("unknown calibration '" + Printable(result_.settings.calibration) + "'; the calibrations are " +
-           CalibrationList());
+    const std::string& name = result_.settings.calibration;
+    const std::optional<Sensor> named = SensorNamed(name);
+    if (!result_.settings.equation) {
+      for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
+        if (ownTexts_[i]) return Fail("option '" + std::string(kOwnNames[i]) + "' needs -e (--equation)");
+      }
+      if (FindCalibration(name) != nullptr) return;
+      if (named) {
+        return Fail("calibration '" + Printable(name) +
+                    "' has no table: add -e (--equation) to convert by its standard's equation");
+      }
+    }
+    if (!named) {
+      return Fail("unknown calibration '" + Printable(name) + "'; the calibrations are " + CalibrationList());
+    }
+    CheckOwnValues(*named);
+  }
+
+  // Reads --r0 and --cvd-* with the separator in effect and checks the
+  // sensor they make.
+  void CheckOwnValues(const Sensor& named) {
+    std::array<std::optional<Decimal>, 4> values;
+    std::string given;  // the coefficient options given, for a message
+    for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
+      if (!ownTexts_[i]) continue;
+      const std::string option = "option '" + std::string(kOwnNames[i]) + "': '" + Printable(*ownTexts_[i]) + "' ";
+      values[i] = ParseDecimal(*ownTexts_[i], result_.settings.decimalSeparator);
+      if (!values[i]) {
+        if (!ParseNumber(*ownTexts_[i], result_.settings.decimalSeparator)) return Fail(option + "is not a number");
+        return Fail(option + "has more than " + std::to_string(kDecimalDigits) +
+                    " significant digits or a power of ten beyond 1e" + std::to_string(kDecimalExponent));
+      }
+      if (i == 0) {
+        const Decimal r0 = *values[i];
+        if (r0.digits <= 0 || ToExtended(r0) > Extended::FromInt(kLargestR0)) {
+          return Fail(option + "is no resistance at 0 °C: give a number of ohms above 0 and at most " +
+                      std::to_string(kLargestR0));
+        }
+      } else {
+        if (named.family->form != Form::kPlatinum) {
+          return Fail("option '" + std::string(kOwnNames[i]) + "' is for the platinum families (Pt, П), not '" +
+                      Printable(result_.settings.calibration) + "'");
+        }
+        given.append(given.empty() ? "" : ", ").append(kOwnNames[i]);
+      }
+    }
+    OwnValues& own = result_.settings.own;
+    own = {values[0], values[1], values[2], values[3]};
+    const std::optional<Sensor> sensor = SensorOf(result_.settings.calibration, own);
+    const Curve curve(*sensor);
+    const std::string range = std::to_string(curve.lowCelsius()) + " to " + std::to_string(curve.highCelsius()) +
+                              " °C";
+    if (!given.empty() && !curve.Rises()) {
+      return Fail((given.find(',') == std::string::npos ? "option " : "options ") + given +
+                  ": under these coefficients the curve does not rise over the whole range, " + range +
+                  ", which converting a resistance needs");
+    }
+    const Extended largest = Extended::FromInt(kLargestOhms);
+    if (Abs(curve.lowOhms()) > largest || Abs(curve.highOhms()) > largest) {
+      return Fail("options --r0 and --cvd-*: the sensor's resistance would pass " + std::to_string(kLargestOhms) +
+                  " ohms within " + range);
     }
   }
 
@@ -237,6 +324,7 @@ class Reader {
   bool done_ = false;
   bool toTemperature_ = false;
   bool toResistance_ = false;
+  std::array<std::optional<std::string>, 4> ownTexts_;  // --r0, --cvd-a, --cvd-b, --cvd-c as given
 };
 
 }  // namespace
@@ -247,23 +335,97 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t lo
   return Reader(args, first.separator(), false).Read();
 }
 
+namespace {
+
+// `d` as "3.9083e-3" with `separator`: the digits as written, one before the
+// point.
+std::string ScientificText(Decimal d, std::string_view separator) {
+  const std::string digits = std::to_string(d.digits < 0 ? -d.digits : d.digits);
+  std::string text = d.digits < 0 ? "-" : "";
+  text += digits[0];
+  if (digits.size() > 1) text.append(separator).append(digits.substr(1));
+  return text + "e" + std::to_string(d.exponent + static_cast<int>(digits.size()) - 1);
+}
+
+std::string WithSeparator(std::string text, std::string_view separator) {
+  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator);
+  return text;
+}
+
+// One paragraph per family of the table in core/equations.h.
+std::string FamiliesText(bool russian) {
+  const std::string_view separator = russian ? "," : ".";
+  std::string text;
+  for (const Family& f : Families) {
+    std::string symbol(f.symbol);
+    if (!f.otherSymbol.empty() && f.fixedR0 == 0) symbol.append(" (").append(f.otherSymbol).append(")");
+    std::size_t width = 0;  // in characters: bytes other than UTF-8 continuations
+    for (const char ch : symbol) width += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+    symbol.append(width < 8 ? 8 - width : 1, ' ');
+    const std::string_view material = f.form == Form::kPlatinum ? (russian ? "платина" : "platinum")
+                                      : f.form == Form::kNickel ? (russian ? "никель" : "nickel")
+                                                                : (russian ? "медь" : "copper");
+    std::string coefficients = "A = " + ScientificText(f.a, separator);
+    if (f.form != Form::kLinear) {
+      coefficients += ", B = " + ScientificText(f.b, separator) + ", C = " + ScientificText(f.c, separator);
+    }
+    const std::string low = std::to_string(f.lowCelsius);
+    const std::string high = std::to_string(f.highCelsius);
+    text.append("  ").append(symbol);
+    if (f.fixedR0 != 0) {
+      // Its ohms are the name's: R0 is fixed.
+      const Curve curve(*SensorNamed(f.symbol));
+      const std::string lowOhms = WithSeparator(curve.lowOhmsText(), separator);
+      const std::string highOhms = WithSeparator(curve.highOhmsText(), separator);
+      text.append(russian ? f.standardRussian : f.standard).append(":\n          ").append(coefficients);
+      text.append(russian ? "; от " + low + " до " + high + " °С,\n          от " + lowOhms + " до " + highOhms +
+                                " Ом (R0 = " + std::to_string(f.fixedR0) + ")\n"
+                          : "; " + low + " to " + high + " °C,\n          " + lowOhms + " to " + highOhms +
+                                " ohms (R0 = " + std::to_string(f.fixedR0) + ")\n");
+      continue;
+    }
+    // The range in ohms is R0 W(low) to R0 W(high): W from a curve with R0 = 1.
+    const Curve unit(Sensor{&f, {1, 0}, f.a, f.b, f.c});
+    const std::string lowW = WithSeparator(unit.lowOhmsText(), separator);
+    const std::string highW = WithSeparator(unit.highOhmsText(), separator);
+    text.append(material).append(", ").append(russian ? f.standardRussian : f.standard).append(":\n");
+    text.append("          ").append(coefficients).append(";\n");
+    if (russian) {
+      text.append("          от " + low + " до " + high + " °С, от " + lowW + " R0 до " + highW + " R0 Ом;\n");
+      text.append("          R0 по ГОСТ 6651-2009: ").append(f.nominalOhms).append(" Ом\n");
+    } else {
+      text.append("          " + low + " to " + high + " °C, " + lowW + " R0 to " + highW + " R0 ohms;\n");
+      text.append("          R0 in GOST 6651-2009: ").append(f.nominalOhms).append(" ohms\n");
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string HelpText(bool russian) {
   if (russian) {
     return "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"
            "Пересчитывает показания термометров сопротивления по градуировочным\n"
-           "таблицам Ohmvist: сопротивление в омах в температуру в градусах Цельсия\n"
-           "или температуру в сопротивление. Пересчитывается каждое ЗНАЧЕНИЕ; если их\n"
-           "нет, значения читаются со стандартного ввода, по одному в строке.\n"
-           "Результаты выводятся на стандартный вывод с четырьмя знаками после\n"
-           "запятой, по строке на значение.\n"
+           "таблицам Ohmvist или по уравнениям стандартов: сопротивление в омах\n"
+           "в температуру в градусах Цельсия или температуру в сопротивление.\n"
+           "Пересчитывается каждое ЗНАЧЕНИЕ; если их нет, значения читаются\n"
+           "со стандартного ввода, по одному в строке. Результаты выводятся\n"
+           "на стандартный вывод с четырьмя знаками после запятой, по строке\n"
+           "на значение.\n"
            "\n"
            "  -c, --calibration=ИМЯ         градуировка датчика: Pt100 (по умолчанию),\n"
-           "                                  50П, 100П, 50M, 100M или 53M\n"
+           "                                  50П, 100П, 50M, 100M или 53M; с -e также\n"
+           "                                  любое семейство ниже со своим R0\n"
            "  -t, --to-temperature          на входе сопротивление, на выходе температура\n"
            "                                  (по умолчанию)\n"
            "  -r, --to-resistance           на входе температура, на выходе сопротивление\n"
            "  -e, --equation                пересчитывать по уравнению действующего\n"
            "                                  стандарта, а не по таблице (см. ниже)\n"
+           "      --r0=ОМ                   с -e: сопротивление самого датчика при 0 °С\n"
+           "      --cvd-a=A, --cvd-b=B, --cvd-c=C\n"
+           "                                с -e, для платины: коэффициенты из\n"
+           "                                  свидетельства о поверке датчика\n"
            "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n" +
            std::string(SeparatorDefaultHelp(true)) +
            "      --help     показать эту справку и выйти\n"
@@ -277,20 +439,16 @@ std::string HelpText(bool russian) {
            "\n"
            "С -e значение берётся точно таким, как введено, а результат — значение\n"
            "уравнения, один раз округлённое до четырёх знаков (половина — от нуля).\n"
-           "R = R0 (1 + A t + B t²) для платины и R = R0 (1 + A t) для меди от 0 °С;\n"
-           "ниже 0 °С для платины добавляется R0 C (t - 100) t³, для меди\n"
-           "R0 (B t (t + 6,7) + C t³). Оба конца каждого диапазона входят в него.\n"
-           "  Pt100      МЭК 60751:2008 и ГОСТ 6651-2009: A = 3,9083e-3, B = -5,775e-7,\n"
-           "             C = -4,183e-12; от -200 до 850 °С, от 18,52008 до 390,481125 Ом\n"
-           "  50П, 100П  ГОСТ 6651-2009, W100 = 1,3910: A = 3,9690e-3, B = -5,841e-7,\n"
-           "             C = -4,330e-12; от -200 до 850 °С, от 8,6222 до 197,5818875 Ом\n"
-           "             (50П), от 17,2444 до 395,163775 Ом (100П)\n"
-           "  50M, 100M  ГОСТ 6651-2009, W100 = 1,4280: A = 4,28e-3, B = -6,2032e-7,\n"
-           "             C = 8,5154e-10; от -180 до 200 °С, от 10,264177832 до 92,8 Ом\n"
-           "             (50M), от 20,528355664 до 185,6 Ом (100M)\n"
-           "  53M        прежняя линейная характеристика меди, A = 4,26e-3, которой\n"
-           "             в ГОСТ 6651-2009 больше нет; от -50 до 180 °С,\n"
-           "             от 41,711 до 93,6404 Ом\n"
+           "Имя датчика — обозначение семейства и R0 в целых омах от 1 до 10000:\n"
+           "Pt впереди (Pt1000), остальные позади (100П, 50M, 100Н). R = R0 W(t):\n"
+           "  платина  W = 1 + A t + B t² от 0 °С, ниже добавляется C (t - 100) t³;\n"
+           "  медь     W = 1 + A t от 0 °С, ниже добавляется B t (t + 6,7) + C t³;\n"
+           "  никель   W = 1 + A t + B t² ниже 100 °С, от 100 °С добавляется\n"
+           "           C (t - 100) t².\n"
+           "Оба конца каждого диапазона входят в него. --r0, --cvd-a, --cvd-b и\n"
+           "--cvd-c заменяют R0 и коэффициенты семейства; диапазон в °С остаётся\n"
+           "прежним, диапазон в омах следует за датчиком.\n" +
+           FamiliesText(true) +
            "\n"
            "Код возврата: 0, если пересчитаны все значения; 1, если хотя бы одно\n"
            "не пересчитано; 2 при ошибке в параметрах и при ошибке чтения или записи.\n"
@@ -299,21 +457,29 @@ std::string HelpText(bool russian) {
            "  ohmvist-convert 100                  температура Pt100 при 100 Ом\n"
            "  ohmvist-convert -r -c 53M -20        сопротивление 53M при -20 °С\n"
            "  ohmvist-convert -e 100               первый пример, но по уравнению\n"
+           "  ohmvist-convert -e -c Pt1000 1385    температура Pt1000 при 1385 Ом\n"
+           "  ohmvist-convert -e -c Pt100 --r0 100,012 --cvd-a 3,9092e-3 119,41\n"
+           "                                       то же для датчика со свидетельством\n"
            "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n";
   }
   return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
-         "Convert resistance-thermometer readings with Ohmvist's calibration tables:\n"
-         "resistances in ohms to temperatures in degrees Celsius, or temperatures to\n"
-         "resistances. Each VALUE is converted; with none, standard input is read,\n"
-         "one value per line. Results go to standard output with four decimals, one\n"
-         "line per value.\n"
+         "Convert resistance-thermometer readings with Ohmvist's calibration tables\n"
+         "or the standards' equations: resistances in ohms to temperatures in degrees\n"
+         "Celsius, or temperatures to resistances. Each VALUE is converted; with\n"
+         "none, standard input is read, one value per line. Results go to standard\n"
+         "output with four decimals, one line per value.\n"
          "\n"
          "  -c, --calibration=NAME        the sensor's calibration: Pt100 (the default),\n"
-         "                                  50П, 100П, 50M, 100M or 53M\n"
+         "                                  50П, 100П, 50M, 100M or 53M; with -e also\n"
+         "                                  any family below with its R0\n"
          "  -t, --to-temperature          resistance in, temperature out (the default)\n"
          "  -r, --to-resistance           temperature in, resistance out\n"
          "  -e, --equation                convert by today's standard's equation instead\n"
          "                                  of the table (see below)\n"
+         "      --r0=OHMS                 with -e: the sensor's own resistance at 0 °C\n"
+         "      --cvd-a=A, --cvd-b=B, --cvd-c=C\n"
+         "                                with -e, platinum: the coefficients of the\n"
+         "                                  sensor's calibration certificate\n"
          "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n" +
          std::string(SeparatorDefaultHelp(false)) +
          "      --help     display this help and exit\n"
@@ -326,21 +492,16 @@ std::string HelpText(bool russian) {
          "empty line and no message.\n"
          "\n"
          "With -e the value is used exactly as typed and the result is the equation's\n"
-         "value rounded once to four decimals, halves away from zero.\n"
-         "R = R0 (1 + A t + B t²) for platinum and R = R0 (1 + A t) for copper from\n"
-         "0 °C up; below 0 °C platinum adds R0 C (t - 100) t³ and copper\n"
-         "R0 (B t (t + 6.7) + C t³). The ranges include both ends.\n"
-         "  Pt100      IEC 60751:2008 and GOST 6651-2009: A = 3.9083e-3, B = -5.775e-7,\n"
-         "             C = -4.183e-12; -200 to 850 °C, 18.52008 to 390.481125 ohms\n"
-         "  50П, 100П  GOST 6651-2009, W100 = 1.3910: A = 3.9690e-3, B = -5.841e-7,\n"
-         "             C = -4.330e-12; -200 to 850 °C, 8.6222 to 197.5818875 ohms\n"
-         "             (50П), 17.2444 to 395.163775 ohms (100П)\n"
-         "  50M, 100M  GOST 6651-2009, W100 = 1.4280: A = 4.28e-3, B = -6.2032e-7,\n"
-         "             C = 8.5154e-10; -180 to 200 °C, 10.264177832 to 92.8 ohms\n"
-         "             (50M), 20.528355664 to 185.6 ohms (100M)\n"
-         "  53M        the older linear copper curve, A = 4.26e-3, which\n"
-         "             GOST 6651-2009 no longer lists; -50 to 180 °C,\n"
-         "             41.711 to 93.6404 ohms\n"
+         "value rounded once to four decimals, halves away from zero. A sensor's name\n"
+         "is its family's symbol with R0 in whole ohms from 1 to 10000: Pt in front\n"
+         "(Pt1000), the others behind (100П, 50M, 100Н). R = R0 W(t):\n"
+         "  platinum  W = 1 + A t + B t² from 0 °C up, + C (t - 100) t³ below;\n"
+         "  copper    W = 1 + A t from 0 °C up, + B t (t + 6.7) + C t³ below;\n"
+         "  nickel    W = 1 + A t + B t² below 100 °C, + C (t - 100) t² from 100 °C up.\n"
+         "The ranges include both ends. --r0, --cvd-a, --cvd-b and --cvd-c replace\n"
+         "the family's R0 and coefficients; the range in °C stays the family's, the\n"
+         "range in ohms follows the sensor.\n" +
+         FamiliesText(false) +
          "\n"
          "Exit status: 0 if every value was converted, 1 if any was not, 2 for a\n"
          "usage error or when reading or writing fails.\n"
@@ -349,6 +510,9 @@ std::string HelpText(bool russian) {
          "  ohmvist-convert 100                  temperature of a Pt100 at 100 ohms\n"
          "  ohmvist-convert -r -c 53M -20        resistance of a 53M at -20 °C\n"
          "  ohmvist-convert -e 100               the first by the standard's equation\n"
+         "  ohmvist-convert -e -c Pt1000 1385    temperature of a Pt1000 at 1385 ohms\n"
+         "  ohmvist-convert -e -c Pt100 --r0 100.012 --cvd-a 3.9092e-3 119.41\n"
+         "                                       the same for a calibrated sensor\n"
          "  ohmvist-convert -c 50M < readings    convert a file line by line\n";
 }
 

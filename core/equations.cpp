@@ -1,234 +1,242 @@
 #include "core/equations.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "core/uint128.h"
 
 namespace ohmvist {
 namespace {
 
-// Exact decimal arithmetic at compile time, for the resistances at the range
-// ends. An overflow would be undefined behaviour, which a constant expression
-// refuses: the table below would not compile.
-constexpr std::int64_t TenTo(int n) {
-  std::int64_t p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
-}
+// --- Exact decimal arithmetic, for a curve's constants and range ends -------
 
-constexpr Decimal Normalized(Decimal d) {
-  if (d.digits == 0) return {0, 0};
-  while (d.digits % 10 == 0) {
-    d.digits /= 10;
-    ++d.exponent;
+// Built once per curve, so plain schoolbook arithmetic on digit strings is
+// quick enough.
+using Exact = ExactNumber;
+
+Exact Trimmed(Exact x) {
+  const std::size_t first = x.digits.find_first_not_of('0');
+  if (first == std::string::npos) return {};
+  x.digits.erase(0, first);
+  while (x.digits.back() == '0') {
+    x.digits.pop_back();
+    ++x.exponent;
   }
-  return d;
+  return x;
 }
 
-constexpr Decimal Times(Decimal x, Decimal y) { return Normalized({x.digits * y.digits, x.exponent + y.exponent}); }
-
-constexpr Decimal Plus(Decimal x, Decimal y) {
-  const int e = x.exponent < y.exponent ? x.exponent : y.exponent;
-  return Normalized({x.digits * TenTo(x.exponent - e) + y.digits * TenTo(y.exponent - e), e});
+Exact ExactOf(Decimal d) {
+  const std::uint64_t magnitude =
+      d.digits < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(d.digits) : static_cast<std::uint64_t>(d.digits);
+  return Trimmed({d.digits < 0, std::to_string(magnitude), d.exponent});
 }
 
-constexpr Decimal Whole(std::int64_t n) { return Normalized({n, 0}); }
+Exact ExactOf(std::int64_t n) { return ExactOf(Decimal{n, 0}); }
 
-using Form = StandardEquation::Form;
-
-// R0 W(t) for a whole t, exactly.
-constexpr Decimal ExactResistance(Form form, int r0, Decimal a, Decimal b, Decimal c, int celsius) {
-  const Decimal t = Whole(celsius);
-  Decimal w = Plus(Whole(1), Times(a, t));
-  if (form == Form::kPlatinum) {
-    w = Plus(w, Times(b, Times(t, t)));
-    if (celsius < 0) w = Plus(w, Times(c, Times(Whole(celsius - 100), Times(t, Times(t, t)))));
-  } else if (form == Form::kCopper && celsius < 0) {
-    w = Plus(w, Times(b, Times(t, Plus(t, {67, -1}))));
-    w = Plus(w, Times(c, Times(t, Times(t, t))));
+Exact Times(const Exact& x, const Exact& y) {
+  if (x.digits.empty() || y.digits.empty()) return {};
+  std::vector<unsigned> sum(x.digits.size() + y.digits.size(), 0);
+  for (std::size_t i = x.digits.size(); i-- > 0;) {
+    for (std::size_t j = y.digits.size(); j-- > 0;) {
+      sum[i + j + 1] += static_cast<unsigned>(x.digits[i] - '0') * static_cast<unsigned>(y.digits[j] - '0');
+    }
   }
-  return Times(Whole(r0), w);
+  for (std::size_t k = sum.size(); k-- > 1;) {
+    sum[k - 1] += sum[k] / 10;
+    sum[k] %= 10;
+  }
+  Exact r{x.negative != y.negative, std::string(sum.size(), '0'), x.exponent + y.exponent};
+  for (std::size_t k = 0; k < sum.size(); ++k) r.digits[k] = static_cast<char>('0' + sum[k]);
+  return Trimmed(r);
 }
 
-constexpr StandardEquation Make(std::string_view name, std::string_view standard, Form form, int r0, Decimal a,
-                                Decimal b, Decimal c, int low, int high) {
-  return {name, standard, form, r0, a, b, c, low, high,
-          ExactResistance(form, r0, a, b, c, low), ExactResistance(form, r0, a, b, c, high)};
+// The digits of |x| written with exponent `exponent` <= x.exponent.
+std::string DigitsAt(const Exact& x, int exponent) {
+  return x.digits + std::string(static_cast<std::size_t>(x.exponent - exponent), '0');
 }
 
-constexpr std::string_view kIec = "IEC 60751:2008 / GOST 6651-2009";
+int CompareDigits(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+Exact Plus(const Exact& x, const Exact& y) {
+  if (x.digits.empty()) return y;
+  if (y.digits.empty()) return x;
+  const int exponent = std::min(x.exponent, y.exponent);
+  std::string a = DigitsAt(x, exponent);
+  std::string b = DigitsAt(y, exponent);
+  bool negative = x.negative;
+  const bool subtract = x.negative != y.negative;
+  if (subtract && CompareDigits(a, b) < 0) {
+    std::swap(a, b);
+    negative = y.negative;
+  }
+  // a += b or a -= b (|a| >= |b| then), digit by digit from the right.
+  b.insert(0, a.size() > b.size() ? a.size() - b.size() : 0, '0');
+  a.insert(0, b.size() > a.size() ? b.size() - a.size() : 0, '0');
+  int carry = 0;
+  for (std::size_t k = a.size(); k-- > 0;) {
+    int digit = (a[k] - '0') + (subtract ? -(b[k] - '0') : (b[k] - '0')) + carry;
+    carry = digit < 0 ? -1 : digit / 10;
+    digit -= carry * 10;
+    a[k] = static_cast<char>('0' + digit);
+  }
+  if (carry > 0) a.insert(0, 1, '1');
+  return Trimmed({negative, a, exponent});
+}
+
+Exact Times(std::int64_t n, const Exact& x) { return Times(ExactOf(n), x); }
+
+// The shortest plain text ("10.264177832", "-200", "0.0039083").
+std::string Text(const Exact& x) {
+  if (x.digits.empty()) return "0";
+  std::string text = x.negative ? "-" : "";
+  if (x.exponent >= 0) return text + DigitsAt(x, 0);
+  // Digits before the point (at least "0"), the point, then the fraction,
+  // with zeros in front of it when it is longer than the digits.
+  const auto fraction = static_cast<std::size_t>(-x.exponent);
+  const std::size_t whole = x.digits.size() > fraction ? x.digits.size() - fraction : 0;
+  text.append(whole == 0 ? std::string_view("0") : std::string_view(x.digits).substr(0, whole)).append(".");
+  text.append(fraction > x.digits.size() ? fraction - x.digits.size() : 0, '0');
+  text.append(std::string_view(x.digits).substr(whole));
+  return text;
+}
+
+// The digits `digits` (at most 19) as an integer, exactly.
+std::uint64_t DigitsValue(std::string_view digits) {
+  std::uint64_t value = 0;
+  for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  return value;
+}
+
+// Rounded to the extended format: a decimal of up to 19 significant digits
+// exactly as ToExtended rounds it (the integer of its digits, exact, times or
+// over the power of ten); a longer one as its first 19 digits plus the next
+// 19 over 10^19 (a part in 10^38 is lost), then scaled the same way: relative
+// error below 3.1 u.
+Extended Rounded(const Exact& x) {
+  if (x.digits.empty()) return Extended();
+  constexpr std::size_t kChunk = 19;
+  const std::string_view digits = x.digits;
+  Extended value = Extended::FromUnsigned(DigitsValue(digits.substr(0, kChunk)));
+  int exponent = x.exponent;
+  if (digits.size() > kChunk) {
+    std::string next(digits.substr(kChunk, kChunk));
+    next.append(kChunk - next.size(), '0');
+    value = value + Extended::FromUnsigned(DigitsValue(next)) / PowerOfTen(kChunk);
+    exponent += static_cast<int>(digits.size() - kChunk);
+  }
+  value = ScaleByPowerOfTen(value, exponent);
+  return x.negative ? -value : value;
+}
+
+// --- The families ------------------------------------------------------------
+
+constexpr std::string_view kIec = "IEC 60751:2008 and GOST 6651-2009";
+constexpr std::string_view kIecRussian = "МЭК 60751:2008 и ГОСТ 6651-2009";
 constexpr std::string_view kGost = "GOST 6651-2009";
-constexpr std::string_view kOlder = "the older linear copper curve, no longer in GOST 6651-2009";
+constexpr std::string_view kGostRussian = "ГОСТ 6651-2009";
 
-constexpr Decimal kPtA{39083, -7};
-constexpr Decimal kPtB{-5775, -10};
-constexpr Decimal kPtC{-4183, -15};
-constexpr Decimal kPA{39690, -7};
-constexpr Decimal kPB{-5841, -10};
-constexpr Decimal kPC{-4330, -15};
-constexpr Decimal kMA{428, -5};
-constexpr Decimal kMB{-62032, -11};
-constexpr Decimal kMC{85154, -14};
-
-constexpr std::array<StandardEquation, 6> kEquations{{
-    Make("Pt100", kIec, Form::kPlatinum, 100, kPtA, kPtB, kPtC, -200, 850),
-    Make("50\u041F", kGost, Form::kPlatinum, 50, kPA, kPB, kPC, -200, 850),
-    Make("100\u041F", kGost, Form::kPlatinum, 100, kPA, kPB, kPC, -200, 850),
-    Make("50M", kGost, Form::kCopper, 50, kMA, kMB, kMC, -180, 200),
-    Make("100M", kGost, Form::kCopper, 100, kMA, kMB, kMC, -180, 200),
-    Make("53M", kOlder, Form::kLinear, 53, {426, -5}, {0, 0}, {0, 0}, -50, 180),
+constexpr std::array<Family, 5> kFamilies{{
+    {"Pt", "", kIec, kIecRussian, Form::kPlatinum, {39083, -7}, {-5775, -10}, {-4183, -15}, -200, 850, 0,
+     "10, 50, 100, 500, 1000"},
+    {"\u041F", "", kGost, kGostRussian, Form::kPlatinum, {39690, -7}, {-5841, -10}, {-4330, -15}, -200, 850, 0,
+     "10, 50, 100, 500, 1000"},
+    {"M", "\u041C", kGost, kGostRussian, Form::kCopper, {428, -5}, {-62032, -11}, {85154, -14}, -180, 200, 0,
+     "10, 50, 100"},
+    {"\u041D", "", kGost, kGostRussian, Form::kNickel, {54963, -7}, {67556, -10}, {92004, -13}, -60, 180, 0,
+     "100, 500, 1000"},
+    {"53M", "53\u041C", "the older linear copper curve, no longer in GOST 6651-2009",
+     "прежняя линейная медная характеристика, не входит в ГОСТ 6651-2009", Form::kLinear, {426, -5},
+     {0, 0}, {0, 0}, -50, 180, 53, "53"},
 }};
-
-constexpr std::string_view kUnknownName = "Ошибка!\r\nПроверьте правильность выбора градуировки.";
-
-// The extended constants of one equation, R(t) = R0 + t P(t):
-//   platinum below 0 degC: P = ra + t (rb + t (rc3 + rc t)), rc3 = -100 R0 C;
-//   copper below 0 degC:   P = raBelow + t (rb + rc t), raBelow = R0 (A + 6.7 B);
-//   platinum from 0 up:    P = ra + rb t;
-//   copper from 0 up, and "53M": P = ra.
-// Each is an exact decimal rounded once.
-struct Constants {
-  Extended r0;
-  Extended ra;
-  Extended rb;
-  Extended rc;
-  Extended rc3;
-  Extended raBelow;
-  Extended twoRb;
-  Extended threeRc;   // copper: 3 rc; platinum: 3 rc3
-  Extended fourRc;
-  Extended raSquared;  // (R0 A)^2
-  Extended fourRb;
-  Extended guessSlope;  // the linear part below 0 degC, and the quadratic's over it
-  Extended guessBend;
-  Extended lowCelsius;
-  Extended highCelsius;
-  Extended lowOhms;
-  Extended highOhms;
-};
-
-Constants MakeConstants(const StandardEquation& e) {
-  const Decimal r0 = Whole(e.r0);
-  const Decimal ra = Times(r0, e.a);
-  const Decimal rb = Times(r0, e.b);
-  const Decimal rc = Times(r0, e.c);
-  Constants k;
-  k.r0 = Extended::FromInt(e.r0);
-  k.ra = ToExtended(ra);
-  k.rb = ToExtended(rb);
-  k.rc = ToExtended(rc);
-  k.rc3 = ToExtended(Times(Whole(-100), rc));
-  k.raBelow = ToExtended(Plus(ra, Times({67, -1}, rb)));
-  k.twoRb = ToExtended(Times(Whole(2), rb));
-  k.threeRc = ToExtended(Times(Whole(e.form == Form::kPlatinum ? -300 : 3), rc));
-  k.fourRc = ToExtended(Times(Whole(4), rc));
-  k.raSquared = ToExtended(Times(ra, ra));
-  k.fourRb = k.twoRb + k.twoRb;
-  k.guessSlope = e.form == Form::kCopper ? k.raBelow : k.ra;
-  k.guessBend = k.rb / k.guessSlope;
-  k.lowCelsius = Extended::FromInt(e.lowCelsius);
-  k.highCelsius = Extended::FromInt(e.highCelsius);
-  k.lowOhms = ToExtended(e.lowOhms);
-  k.highOhms = ToExtended(e.highOhms);
-  return k;
-}
-
-const Constants& ConstantsOf(const StandardEquation& e) {
-  static const std::array<Constants, 6> all = [] {
-    std::array<Constants, 6> built;
-    for (std::size_t i = 0; i < built.size(); ++i) built[i] = MakeConstants(kEquations[i]);
-    return built;
-  }();
-  return all[static_cast<std::size_t>(&e - StandardEquations.data())];
-}
-
-bool Negative(Extended x) { return x < Extended(); }
-
-// P(t), with R(t) = R0 + t P(t).
-Extended P(const StandardEquation& e, const Constants& k, Extended t) {
-  if (Negative(t)) {
-    if (e.form == Form::kPlatinum) return k.ra + t * (k.rb + t * (k.rc3 + k.rc * t));
-    if (e.form == Form::kCopper) return k.raBelow + t * (k.rb + k.rc * t);
-  } else if (e.form == Form::kPlatinum) {
-    return k.ra + k.rb * t;
-  }
-  return k.ra;
-}
-
-Extended Slope(const StandardEquation& e, const Constants& k, Extended t) {
-  if (Negative(t)) {
-    if (e.form == Form::kPlatinum) return k.ra + t * (k.twoRb + t * (k.threeRc + k.fourRc * t));
-    if (e.form == Form::kCopper) return k.raBelow + t * (k.twoRb + k.threeRc * t);
-  } else if (e.form == Form::kPlatinum) {
-    return k.ra + k.twoRb * t;
-  }
-  return k.ra;
-}
 
 constexpr std::uint16_t kSign = 0x8000;
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
-// The neighbours of a negative normal value that is not the smallest normal.
-Extended TowardZero(Extended x) {
-  const auto field = static_cast<std::uint16_t>(x.SignAndExponent() & 0x7FFF);
-  if (x.Significand() == kTopBit) return Extended::FromBits(static_cast<std::uint16_t>(kSign | (field - 1)), ~0ULL);
-  return Extended::FromBits(x.SignAndExponent(), x.Significand() - 1);
-}
+bool Negative(Extended x) { return x < Extended(); }
 
-Extended AwayFromZero(Extended x) {
+// The next extended value above or below a normal, non-zero x (whose
+// neighbours are normal too: any value of a temperature here).
+Extended NextMagnitudeUp(Extended x) {
+  const auto sign = static_cast<std::uint16_t>(x.SignAndExponent() & kSign);
   const auto field = static_cast<std::uint16_t>(x.SignAndExponent() & 0x7FFF);
-  if (x.Significand() == ~0ULL) return Extended::FromBits(static_cast<std::uint16_t>(kSign | (field + 1)), kTopBit);
+  if (x.Significand() == ~0ULL) return Extended::FromBits(static_cast<std::uint16_t>(sign | (field + 1)), kTopBit);
   return Extended::FromBits(x.SignAndExponent(), x.Significand() + 1);
 }
+Extended NextMagnitudeDown(Extended x) {
+  const auto sign = static_cast<std::uint16_t>(x.SignAndExponent() & kSign);
+  const auto field = static_cast<std::uint16_t>(x.SignAndExponent() & 0x7FFF);
+  if (x.Significand() == kTopBit) return Extended::FromBits(static_cast<std::uint16_t>(sign | (field - 1)), ~0ULL);
+  return Extended::FromBits(x.SignAndExponent(), x.Significand() - 1);
+}
+Extended NextUp(Extended x) { return Negative(x) ? NextMagnitudeDown(x) : NextMagnitudeUp(x); }
+Extended NextDown(Extended x) { return Negative(x) ? NextMagnitudeUp(x) : NextMagnitudeDown(x); }
 
-// The root of R(t) = R0 + d below 0 degC, d < 0. F(t) = t P(t) - d rises with
-// t. The bracket [low, high] always has F(low) < 0 < F(high) (the lower end
-// once evaluated); Newton steps that leave it are replaced by halving it, and
-// a step too small to move t moves it one unit in the last place towards the
-// root, so that the far end catches up once Newton has converged from one side.
-Extended RootBelowZero(const StandardEquation& e, const Constants& k, Extended d) {
-  Extended low = Extended::FromInt(-260);
-  Extended high;
-  Extended fLow = Extended::FromBits(0x7FFF, kTopBit);  // not evaluated yet: +infinity
-  Extended fHigh = -d;
-  const Extended half = Extended::FromBits(0x3FFE, kTopBit);
-
-  // A first guess from the quadratic's series: u = d / slope, t = u - bend u^2.
-  const Extended u = d / k.guessSlope;
-  Extended t = u - k.guessBend * u * u;
-  if (!(low < t && t < high)) t = low + (high - low) * half;
-  // Newton's method needs four or five rounds; the limit only matters if it
-  // kept failing, and is far above the halvings (under 200) that take the
-  // bracket from 260 degC wide down to one unit in the last place.
-  for (int step = 0; step < 400; ++step) {
-    const Extended f = t * P(e, k, t) - d;
-    if (f.IsZero()) return t;
-    if (Negative(f)) {
-      low = t;
-      fLow = f;
-    } else {
-      high = t;
-      fHigh = f;
-    }
-    if (TowardZero(low) == high) break;
-    Extended next = t - f / Slope(e, k, t);
-    if (next == t) {
-      next = Negative(f) ? TowardZero(t) : AwayFromZero(t);
-    } else if (!(low < next && next < high)) {
-      next = low + (high - low) * half;
-    }
-    t = next;
+// c0 + c1 t + c2 t^2 + c3 t^3 up to `degree`, by Horner's scheme: P(t) of one
+// side with its p, dR/dt with its s.
+Extended Horner(const std::array<Extended, 4>& c, int degree, Extended t) {
+  switch (degree) {
+    case 0:
+      return c[0];
+    case 1:
+      return c[0] + c[1] * t;
+    case 2:
+      return c[0] + t * (c[1] + c[2] * t);
+    default:
+      return c[0] + t * (c[1] + t * (c[2] + c[3] * t));
   }
-  return Abs(fLow) <= Abs(fHigh) ? low : high;
 }
 
-std::string OhmsRangeMessage(const StandardEquation& e) {
-  return "Ошибка!\r\nЗначение вне диапазона [" + DecimalText(e.lowOhms) + ", " + DecimalText(e.highOhms) + "] Ом";
+Extended P(const CurvePiece& c, Extended t) { return Horner(c.p, c.degree, t); }
+Extended SlopeOf(const CurvePiece& c, Extended t) { return Horner(c.s, c.degree, t); }
+
+// The side of a curve with these exact coefficients of P (p[0] + p[1] t + ...).
+CurvePiece PieceOf(const std::vector<Exact>& p) {
+  CurvePiece c;
+  c.degree = static_cast<int>(p.size()) - 1;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    c.p[i] = Rounded(p[i]);
+    c.s[i] = Rounded(Times(static_cast<std::int64_t>(i + 1), p[i]));
+  }
+  return c;
 }
 
-std::string CelsiusRangeMessage(const StandardEquation& e) {
-  return "Ошибка!\nПроверьте соответствие диапазону [" + std::to_string(e.lowCelsius) + ", " +
-         std::to_string(e.highCelsius) + "] °С";
+// R0 W(t) for a whole t, exactly.
+Exact ExactResistance(Form form, const Exact& r0, const Exact& a, const Exact& b, const Exact& c, int celsius) {
+  const Exact t = ExactOf(celsius);
+  const Exact t2 = Times(t, t);
+  Exact w = Plus(ExactOf(1), Times(a, t));
+  switch (form) {
+    case Form::kPlatinum:
+      w = Plus(w, Times(b, t2));
+      if (celsius < 0) w = Plus(w, Times(c, Times(ExactOf(celsius - 100), Times(t2, t))));
+      break;
+    case Form::kCopper:
+      if (celsius < 0) {
+        w = Plus(w, Times(b, Times(t, Plus(t, ExactOf({67, -1})))));
+        w = Plus(w, Times(c, Times(t2, t)));
+      }
+      break;
+    case Form::kNickel:
+      w = Plus(w, Times(b, t2));
+      if (celsius >= 100) w = Plus(w, Times(c, Times(ExactOf(celsius - 100), t2)));
+      break;
+    case Form::kLinear:
+      break;
+  }
+  return Times(r0, w);
+}
+
+std::string OhmsRangeMessage(const Curve& curve) {
+  return "Ошибка!\r\nЗначение вне диапазона [" + curve.lowOhmsText() + ", " + curve.highOhmsText() + "] Ом";
+}
+
+std::string CelsiusRangeMessage(const Curve& curve) {
+  return "Ошибка!\nПроверьте соответствие диапазону [" + std::to_string(curve.lowCelsius()) + ", " +
+         std::to_string(curve.highCelsius()) + "] °С";
 }
 
 // A result within 2^-43 (1.1e-13) below a half-way point is taken for the
@@ -242,57 +250,241 @@ FourDecimals RoundResult(Extended x) {
   return RoundToFourDecimals(x.SignBit() ? x - nudge : x + nudge);
 }
 
+// The whole number `n` of ASCII digits without a leading zero, or -1.
+int WholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 5 || text[0] == '0') return -1;
+  int n = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return -1;
+    n = n * 10 + (ch - '0');
+  }
+  return n;
+}
+
 }  // namespace
 
-const std::array<StandardEquation, 6> StandardEquations = kEquations;
+const std::array<Family, 5> Families = kFamilies;
 
-std::string DecimalText(Decimal d) {
-  d = Normalized(d);
-  const std::string digits = std::to_string(d.digits < 0 ? -d.digits : d.digits);
-  std::string text = d.digits < 0 ? "-" : "";
-  if (d.exponent >= 0) {
-    text.append(digits).append(static_cast<std::size_t>(d.exponent), '0');
-    return text;
-  }
-  // Digits before the point (at least "0"), the point, then the fraction,
-  // with zeros in front of it when it is longer than the digits.
-  const auto fraction = static_cast<std::size_t>(-d.exponent);
-  const std::size_t whole = digits.size() > fraction ? digits.size() - fraction : 0;
-  text.append(whole == 0 ? std::string_view("0") : std::string_view(digits).substr(0, whole)).append(".");
-  text.append(fraction > digits.size() ? fraction - digits.size() : 0, '0');
-  text.append(std::string_view(digits).substr(whole));
-  return text;
-}
+std::string DecimalText(Decimal d) { return Text(ExactOf(d)); }
 
 Extended ToExtended(Decimal d) {
   const Extended digits = Extended::FromInt(d.digits);
   return d.exponent >= 0 ? digits * PowerOfTen(d.exponent) : digits / PowerOfTen(-d.exponent);
 }
 
-const StandardEquation* FindEquation(std::string_view name) {
-  for (const StandardEquation& e : StandardEquations) {
-    if (e.name == name) return &e;
+std::optional<Sensor> SensorNamed(std::string_view name) {
+  for (const Family& f : Families) {
+    if (f.fixedR0 != 0 && (name == f.symbol || name == f.otherSymbol)) {
+      return Sensor{&f, {f.fixedR0, 0}, f.a, f.b, f.c};
+    }
   }
-  return nullptr;
+  for (const Family& f : Families) {
+    if (f.fixedR0 != 0) continue;
+    for (const std::string_view symbol : {f.symbol, f.otherSymbol}) {
+      if (symbol.empty()) continue;
+      std::string_view number;
+      if (f.form == Form::kPlatinum && symbol == "Pt") {
+        if (!name.starts_with(symbol)) continue;
+        number = name.substr(symbol.size());
+      } else {
+        if (!name.ends_with(symbol)) continue;
+        number = name.substr(0, name.size() - symbol.size());
+      }
+      const int r0 = WholeNumber(number);
+      if (r0 >= kLowestNameR0 && r0 <= kHighestNameR0) return Sensor{&f, {r0, 0}, f.a, f.b, f.c};
+    }
+  }
+  return std::nullopt;
 }
 
-Extended EquationResistance(const StandardEquation& e, Extended celsius) {
-  const Constants& k = ConstantsOf(e);
-  return k.r0 + celsius * P(e, k, celsius);
+Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
+  const Form form = sensor.family->form;
+  const Exact r0 = ExactOf(sensor.r0);
+  const Exact a = ExactOf(sensor.a);
+  const Exact b = ExactOf(sensor.b);
+  const Exact c = ExactOf(sensor.c);
+  const Exact ra = Times(r0, a);
+  const Exact rb = Times(r0, b);
+  const Exact rc = Times(r0, c);
+  r0_ = Rounded(r0);
+  split_ = Extended();
+  iteratedBelow_ = true;
+  switch (form) {
+    case Form::kPlatinum:
+      closed_ = PieceOf({ra, rb});
+      iterated_ = PieceOf({ra, rb, Times(-100, rc), rc});
+      break;
+    case Form::kCopper:
+      closed_ = PieceOf({ra});
+      iterated_ = PieceOf({Plus(ra, Times(ExactOf({67, -1}), rb)), rb, rc});
+      break;
+    case Form::kNickel:
+      closed_ = PieceOf({ra, rb});
+      iterated_ = PieceOf({ra, Plus(rb, Times(-100, rc)), rc});
+      split_ = Extended::FromInt(100);
+      iteratedBelow_ = false;
+      break;
+    case Form::kLinear:
+      closed_ = PieceOf({ra});
+      iterated_ = closed_;
+      break;
+  }
+  // The series of the iterated side's inverse: with a = p1 / p0, b = p2 / p0
+  // and c = p3 / p0, t = u - a u^2 + (2 a^2 - b) u^3 + (5 a b - 5 a^3 - c) u^4.
+  {
+    const CurvePiece& it = iterated_;
+    const Extended ga = it.degree >= 1 ? it.p[1] / it.p[0] : Extended();
+    const Extended gb = it.degree >= 2 ? it.p[2] / it.p[0] : Extended();
+    const Extended gc = it.degree >= 3 ? it.p[3] / it.p[0] : Extended();
+    const Extended five = Extended::FromInt(5);
+    g_ = {-ga, Extended::FromInt(2) * ga * ga - gb, five * ga * gb - five * ga * ga * ga - gc};
+  }
+  p0Squared_ = Rounded(Times(ra, ra));
+  fourP1_ = Rounded(Times(4, closed_.degree >= 1 ? rb : Exact{}));
+  splitOhms_ = Resistance(split_);
+  const Exact low = ExactResistance(form, r0, a, b, c, lowCelsius());
+  const Exact high = ExactResistance(form, r0, a, b, c, highCelsius());
+  lowOhmsText_ = Text(low);
+  highOhmsText_ = Text(high);
+  lowOhms_ = Rounded(low);
+  highOhms_ = Rounded(high);
+  low_ = low;
+  high_ = high;
+  // The bracket reaches 60 degC beyond the range where the curve still rises
+  // there (the families' own coefficients), so that points of the curve just
+  // outside the range invert too; otherwise it ends with the range.
+  const int beyond = iteratedBelow_ ? lowCelsius() - 60 : highCelsius() + 60;
+  const int end = iteratedBelow_ ? lowCelsius() : highCelsius();
+  const Extended wide = Extended::FromInt(beyond);
+  const bool risesBeyond = iteratedBelow_ ? RisesOver(iterated_, wide, split_) : RisesOver(iterated_, split_, wide);
+  bracketEnd_ = Extended::FromInt(risesBeyond ? beyond : end);
 }
 
-Extended EquationSlope(const StandardEquation& e, Extended celsius) {
-  return Slope(e, ConstantsOf(e), celsius);
+Extended Curve::Resistance(Extended celsius) const {
+  const bool iterated = sensor_.family->form != Form::kLinear &&
+                        (iteratedBelow_ ? celsius < split_ : !(celsius < split_));
+  return r0_ + celsius * P(iterated ? iterated_ : closed_, celsius);
 }
 
-Extended EquationTemperature(const StandardEquation& e, Extended ohms) {
-  const Constants& k = ConstantsOf(e);
-  const Extended d = ohms - k.r0;  // exact for R0 / 2 <= ohms <= 2 R0
-  if (Negative(d) && e.form != Form::kLinear) return RootBelowZero(e, k, d);
-  if (e.form != Form::kPlatinum) return d / k.ra;
-  // The root of rb t^2 + ra t - d = 0 that is 0 at d = 0, written so that
+Extended Curve::Slope(Extended celsius) const {
+  const bool iterated = sensor_.family->form != Form::kLinear &&
+                        (iteratedBelow_ ? celsius < split_ : !(celsius < split_));
+  return SlopeOf(iterated ? iterated_ : closed_, celsius);
+}
+
+// The root of R(t) = ohms on the iterated side. F(t) = t P(t) - d, d = ohms -
+// R0, rises with t. The bracket [low, high] always has F(low) < 0 < F(high)
+// (the far end assumed, not evaluated, until the iteration lands there);
+// Newton steps that leave it are replaced by halving it, and a step too small
+// to move t moves it one unit in the last place towards the root, so that the
+// far end catches up once Newton has converged from one side.
+std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
+  if (sensor_.family->form == Form::kLinear) return std::nullopt;
+  if (iteratedBelow_ ? !(ohms < splitOhms_) : ohms < splitOhms_) return std::nullopt;
+  const Extended d = ohms - r0_;  // exact for R0 / 2 <= ohms <= 2 R0
+  const Extended notEvaluated = Extended::FromBits(0x7FFF, kTopBit);  // +infinity
+  Bracket b{};
+  if (iteratedBelow_) {
+    b = {bracketEnd_, split_, -notEvaluated, -d, 0};
+  } else {
+    b = {split_, bracketEnd_, splitOhms_ - ohms, notEvaluated, 0};
+    if (b.fLow.IsZero()) return Bracket{split_, split_, b.fLow, b.fLow, 0};
+  }
+  const Extended half = Extended::FromBits(0x3FFE, kTopBit);
+  const CurvePiece& c = iterated_;
+
+  // A first guess. Below 0 degC the series of the inverse, t = u + g2 u^2 +
+  // g3 u^3 + g4 u^4 with u = d / p0, is within 0.01 degC (p1 u / p0 stays
+  // under 0.04), so that two Newton steps reach the last place and one or two
+  // evaluations close the bracket. Nickel above 100 degC bends too much for
+  // the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
+  // t (p0 + p1 t) = d, is the guess.
+  Extended t;
+  if (iteratedBelow_) {
+    const Extended u = d / c.p[0];
+    t = u + u * u * (g_[0] + u * (g_[1] + u * g_[2]));
+  } else {
+    t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
+  }
+  if (!(b.low < t && t < b.high)) t = b.low + (b.high - b.low) * half;
+  // Once a step has moved t by less than 2^-20 degC, the slope there differs
+  // from the slope at the root by a part in 10^9 or less, which still gains
+  // nine digits a step: from then on the last slope is used again. The limit only
+  // matters if the steps kept failing, and is far above the halvings (under
+  // 200) that take the bracket from 320 degC wide down to one unit in the
+  // last place.
+  Extended slope;
+  Extended moved = Extended::FromInt(1);
+  const Extended small = Extended::FromBits(static_cast<std::uint16_t>(16383 - 20), kTopBit);
+  for (int step = 0; step < 400; ++step) {
+    const Extended f = t * P(c, t) - d;
+    ++b.steps;
+    if (f.IsZero()) return Bracket{t, t, f, f, b.steps};
+    if (Negative(f)) {
+      b.low = t;
+      b.fLow = f;
+    } else {
+      b.high = t;
+      b.fHigh = f;
+    }
+    if (NextUp(b.low) == b.high) break;
+    if (!(Abs(moved) < small)) slope = SlopeOf(c, t);
+    Extended next = t - f / slope;
+    moved = next - t;
+    if (next == t) {
+      next = Negative(f) ? NextUp(t) : NextDown(t);
+    } else if (!(b.low < next && next < b.high)) {
+      next = b.low + (b.high - b.low) * half;
+    }
+    t = next;
+  }
+  return b;
+}
+
+Extended Curve::Temperature(Extended ohms) const {
+  if (const std::optional<Bracket> b = RootBracket(ohms)) {
+    return Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
+  }
+  const Extended d = ohms - r0_;  // exact for R0 / 2 <= ohms <= 2 R0
+  if (closed_.degree == 0) return d / closed_.p[0];
+  // The root of p1 t^2 + p0 t - d = 0 that is 0 at d = 0, written so that
   // nothing cancels.
-  return (d + d) / (k.ra + Sqrt(k.raSquared + k.fourRb * d));
+  return (d + d) / (closed_.p[0] + Sqrt(p0Squared_ + fourP1_ * d));
+}
+
+// The slope s0 + s1 t + s2 t^2 + s3 t^3 is positive at both ends and
+// wherever it turns between them (the roots of s1 + 2 s2 t + 3 s3 t^2).
+bool Curve::RisesOver(const CurvePiece& piece, Extended from, Extended to) const {
+  std::vector<Extended> points = {from, to};
+  const Extended zero;
+  const Extended two = Extended::FromInt(2);
+  const Extended three = Extended::FromInt(3);
+  const auto& s = piece.s;
+  if (piece.degree >= 3 && !(s[3] == zero)) {
+    const Extended qa = three * s[3];
+    const Extended qb = two * s[2];
+    const Extended discriminant = qb * qb - Extended::FromInt(4) * qa * s[1];
+    if (!Negative(discriminant)) {
+      const Extended root = Sqrt(discriminant);
+      points.push_back((-qb + root) / (two * qa));
+      points.push_back((-qb - root) / (two * qa));
+    }
+  } else if (piece.degree >= 2 && !(s[2] == zero)) {
+    points.push_back(-s[1] / (two * s[2]));
+  }
+  for (const Extended t : points) {
+    if (t.IsNaN() || t < from || to < t) continue;
+    if (!(zero < SlopeOf(piece, t))) return false;
+  }
+  return true;
+}
+
+bool Curve::Rises() const {
+  const Extended low = Extended::FromInt(lowCelsius());
+  const Extended high = Extended::FromInt(highCelsius());
+  if (sensor_.family->form == Form::kLinear) return RisesOver(closed_, low, high);
+  if (iteratedBelow_) return RisesOver(iterated_, low, split_) && RisesOver(closed_, split_, high);
+  return RisesOver(closed_, low, split_) && RisesOver(iterated_, split_, high);
 }
 
 FourDecimals RoundToFourDecimals(Extended x) {
@@ -321,34 +513,48 @@ FourDecimals RoundToFourDecimals(Extended x) {
   return {negative, whole + (firstBelow & 1U)};
 }
 
-std::optional<FourDecimals> EquationToTemperature(std::string_view name, Extended ohms,
-                                                  const NotifyUserFn& notifyUser) {
-  const StandardEquation* e = FindEquation(name);
-  if (e == nullptr) {
-    notifyUser(kUnknownName);
-    return std::nullopt;
+int Compare(const ExactNumber& x, const ExactNumber& y) {
+  if (x.digits.empty() || y.digits.empty() || x.negative != y.negative) {
+    const int sx = x.digits.empty() ? 0 : (x.negative ? -1 : 1);
+    const int sy = y.digits.empty() ? 0 : (y.negative ? -1 : 1);
+    return sx < sy ? -1 : (sx > sy ? 1 : 0);
   }
-  const Constants& k = ConstantsOf(*e);
-  if (!(k.lowOhms <= ohms && ohms <= k.highOhms)) {
-    notifyUser(OhmsRangeMessage(*e));
-    return std::nullopt;
+  // The same sign: compare the magnitudes, first by their number of digits
+  // before the point, then digit by digit.
+  int magnitude = 0;
+  const std::int64_t wholeX = static_cast<std::int64_t>(x.digits.size()) + x.exponent;
+  const std::int64_t wholeY = static_cast<std::int64_t>(y.digits.size()) + y.exponent;
+  if (wholeX != wholeY) {
+    magnitude = wholeX < wholeY ? -1 : 1;
+  } else {
+    const std::size_t n = std::max(x.digits.size(), y.digits.size());
+    for (std::size_t i = 0; i < n && magnitude == 0; ++i) {
+      const char a = i < x.digits.size() ? x.digits[i] : '0';
+      const char b = i < y.digits.size() ? y.digits[i] : '0';
+      if (a != b) magnitude = a < b ? -1 : 1;
+    }
   }
-  return RoundResult(EquationTemperature(*e, ohms));
+  return x.negative ? -magnitude : magnitude;
 }
 
-std::optional<FourDecimals> EquationToResistance(std::string_view name, Extended celsius,
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
+                                                  const ExactNumber* typed) {
+  const bool inside = typed != nullptr ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
+                                       : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
+  if (!inside) {
+    notifyUser(OhmsRangeMessage(curve));
+    return std::nullopt;
+  }
+  return RoundResult(curve.Temperature(ohms));
+}
+
+std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
                                                  const NotifyUserFn& notifyUser) {
-  const StandardEquation* e = FindEquation(name);
-  if (e == nullptr) {
-    notifyUser(kUnknownName);
+  if (!(Extended::FromInt(curve.lowCelsius()) <= celsius && celsius <= Extended::FromInt(curve.highCelsius()))) {
+    notifyUser(CelsiusRangeMessage(curve));
     return std::nullopt;
   }
-  const Constants& k = ConstantsOf(*e);
-  if (!(k.lowCelsius <= celsius && celsius <= k.highCelsius)) {
-    notifyUser(CelsiusRangeMessage(*e));
-    return std::nullopt;
-  }
-  return RoundResult(EquationResistance(*e, celsius));
+  return RoundResult(curve.Resistance(celsius));
 }
 
 }  // namespace ohmvist

@@ -1,49 +1,56 @@
-// Today's standards' resistance-temperature equations beside the old tables.
+// The resistance-temperature equations of today's standards, for every family
+// of sensors at any R0, and for an individual sensor's own R0 and
+// coefficients.
 //
-// Each calibration has an equation R(t) = R0 W(t), t in degrees Celsius, with
-// decimal coefficients:
-//   "Pt100"        IEC 60751:2008 / GOST 6651-2009, R0 = 100, A = 3.9083e-3,
-//                  B = -5.775e-7, C = -4.183e-12;
-//   "50П", "100П"  GOST 6651-2009, W100 = 1.3910, R0 = 50 or 100,
-//                  A = 3.9690e-3, B = -5.841e-7, C = -4.330e-12;
-//     W = 1 + A t + B t^2 from 0 degC up, 1 + A t + B t^2 + C (t - 100) t^3 below;
-//   "50M", "100M"  GOST 6651-2009, W100 = 1.4280, R0 = 50 or 100, A = 4.28e-3,
-//                  B = -6.2032e-7, C = 8.5154e-10;
-//     W = 1 + A t from 0 degC up, 1 + A t + B t (t + 6.7) + C t^3 below;
-//   "53M"          the older linear copper curve W = 1 + 4.26e-3 t, R0 = 53,
-//                  which GOST 6651-2009 no longer lists.
-// Ranges, both ends included: platinum -200 to 850 degC, "50M" and "100M" -180
-// to 200 degC, "53M" -50 to 180 degC, and the resistances at those ends, which
-// are exact decimals (the coefficients are).
+// A family is one row of Families: its form, its exact decimal coefficients
+// and its range in degC. A sensor is a family with an R0 (and, for a
+// calibrated one, its own coefficients); R(t) = R0 W(t), t in degC:
+//   platinum  W = 1 + A t + B t^2 from 0 degC up, + C (t - 100) t^3 below;
+//   copper    W = 1 + A t from 0 degC up, + B t (t + 6.7) + C t^3 below;
+//   nickel    W = 1 + A t + B t^2 below 100 degC, + C (t - 100) t^2 from 100 up;
+//   linear    W = 1 + A t everywhere (the older copper curve of "53M").
+// Both ends of the range in degC are inside it, and so are the resistances
+// there, R0 W(low) and R0 W(high), which are exact decimals (R0 and the
+// coefficients are) and are computed exactly; a typed resistance is compared
+// with them exactly, as the decimal typed.
 //
 // Everything is computed in the extended format (core/extended.h), so every
 // platform gives the same bits. Error bound, the contract the four-decimal
-// results rest on (u = 2^-64, the format's unit roundoff):
-// - Every constant (R0 A, R0 B, ..., and for the square root (R0 A)^2) is an
-//   exact decimal rounded once, relative error <= u.
+// results rest on (u = 2^-64, the format's unit roundoff), for R0 up to
+// 10000 ohms (above that the bounds in ohms grow in proportion to R0) and
+// for the families' coefficients (a sensor's own, near them, alike):
+// - Every constant of a curve (R0 A, R0 B, ..., and for the square root
+//   (R0 A)^2) is the exact decimal product rounded once; where the product
+//   has more than 19 significant digits (a sensor's own values), it is
+//   rounded in three steps, with a relative error below 3.1 u.
 // - Resistance from temperature: a Horner scheme of at most four products and
-//   four sums whose partial results stay below 400 in size, so the computed R
-//   is within 20 * 400 * u < 5e-16 ohm of the exact R at the same input.
-// - Temperature from resistance, 0 degC and up: t = (R - R0) / (R0 A), or
-//   t = 2 (R - R0) / (R0 A + sqrt((R0 A)^2 + 4 R0 B (R - R0))), where nothing
+//   four sums whose partial results stay below 5 R0 in size, so the computed
+//   R is within 20 * 5 R0 * u = 5.4e-18 R0 (5.4e-14 ohm) of the exact R at
+//   the same input.
+// - Temperature from resistance on the side of the curve that is quadratic
+//   or linear (from 0 degC up for platinum and copper, below 100 degC for
+//   nickel, everywhere for the linear curve): t = d / (R0 A), or
+//   t = 2 d / (R0 A + sqrt((R0 A)^2 + 4 R0 B d)), d = R - R0, where nothing
 //   cancels by more than a factor of three; relative error < 20 u, so below
 //   850 * 20 u < 1e-15 degC.
-// - Below 0 degC: the bracket ends where the computed F(t) = R(t) - R changes
-//   sign, and the computed F is within 5e-16 ohm of the exact one (as above),
-//   so the exact root lies within 5e-16 ohm / (the smallest slope below
-//   0 degC, 0.19 ohm per degC for "50П") of a bracket end that is one unit in
-//   the last place (< 3e-17 degC) wide: < 1e-14 degC.
-// - The typed number itself is the parsed extended value, within u relative
-//   of the decimal typed (< 5e-17 ohm or degC); through the slopes (0.14 to
-//   0.45 ohm per degC) that moves the exact result by less than 1e-15.
-// So the computed value is within 1e-14 of the exact value of the equation at
-// the number typed, and rounding it to four decimals (exactly, in integers)
-// gives the exact value's four-decimal rounding whenever that value lies more
-// than 1e-12 from a half-way point: the margin is a hundredfold. Within 1e-12
-// of a half-way point either neighbour may come out; a value within 1.1e-13
-// below one is taken for the half and rounds away from zero, so that exact
-// decimal halves (89.42415 ohms for "50M" at 184.225 degC) round as decimals
-// do.
+// - On the other side: Newton's method held inside a bracket that ends when
+//   its two ends are neighbouring extended values and the computed
+//   F(t) = R(t) - R has opposite signs at them. The computed F is within
+//   5.4e-18 R0 of the exact one (as above), so the exact root lies within
+//   that over the smallest slope on the side (0.0039 R0 per degC, at 0 degC)
+//   of a bracket end one unit in the last place (< 3e-17 degC there) wide:
+//   < 1.5e-15 degC.
+// - The typed number itself is the parsed extended value, within 3 u
+//   relative of the decimal typed; through the slopes (up to 0.0046 R0 per
+//   degC) that moves the exact result by less than 1e-15 degC, or 1e-14 ohm.
+// So the computed value is within 7e-14 of the exact value of the equation
+// at the number typed, and rounding it to four decimals (exactly, in
+// integers) gives the exact value's four-decimal rounding whenever that value
+// lies more than 1e-12 from a half-way point: the margin is fourteenfold.
+// Within 1e-12 of a half-way point either neighbour may come out; a value
+// within 1.1e-13 below one is taken for the half and rounds away from zero,
+// so that exact decimal halves (89.42415 ohms for "50M" at 184.225 degC)
+// round as decimals do.
 #pragma once
 
 #include <array>
@@ -63,49 +70,149 @@ struct Decimal {
   int exponent;
 };
 
+// sign * digits * 10^exponent exactly, digits most significant first without
+// leading or trailing zeros; no digits is zero.
+struct ExactNumber {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+// The sign of x - y.
+int Compare(const ExactNumber& x, const ExactNumber& y);
+
 // The shortest plain text of `d` ("10.264177832", "-200", "0.0039083").
 std::string DecimalText(Decimal d);
 
 // The extended value nearest to `d`, as ParseNumber reads its text.
 Extended ToExtended(Decimal d);
 
-struct StandardEquation {
-  enum class Form {
-    kPlatinum,  // 1 + A t + B t^2; below 0 degC + C (t - 100) t^3
-    kCopper,    // 1 + A t; below 0 degC + B t (t + 6.7) + C t^3
-    kLinear,    // 1 + A t everywhere
-  };
-  std::string_view name;      // the calibration's name, as in Calibrations
-  std::string_view standard;  // where the equation and its coefficients come from
+enum class Form {
+  kPlatinum,  // 1 + A t + B t^2; below 0 degC + C (t - 100) t^3
+  kCopper,    // 1 + A t; below 0 degC + B t (t + 6.7) + C t^3
+  kNickel,    // 1 + A t + B t^2; from 100 degC + C (t - 100) t^2
+  kLinear,    // 1 + A t everywhere
+};
+
+// One family of sensors: a form with a standard's coefficients and range.
+struct Family {
+  std::string_view symbol;      // "Pt", "П", "M", "Н"; the whole name for a fixed R0
+  std::string_view otherSymbol;  // a spelling accepted as the same ("М" for "M"), or empty
+  std::string_view standard;         // where the curve comes from, in English
+  std::string_view standardRussian;  // the same in Russian
   Form form;
-  int r0;  // ohms at 0 degC
   Decimal a;
   Decimal b;  // zero for kLinear
   Decimal c;  // zero for kLinear
   int lowCelsius;
   int highCelsius;
-  Decimal lowOhms;  // R(lowCelsius), exact
-  Decimal highOhms;
+  int fixedR0;                   // the one R0 of a family named in full ("53M"), or 0
+  std::string_view nominalOhms;  // the R0 values GOST 6651-2009 gives ("10, 50, 100")
 };
 
-// One per calibration, in the order of Calibrations.
-extern const std::array<StandardEquation, 6> StandardEquations;
+// Platinum alpha = 0.00385, platinum alpha = 0.00391, copper alpha = 0.00428,
+// nickel alpha = 0.00617, and the older linear copper of "53M".
+extern const std::array<Family, 5> Families;
 
-// The equation of the calibration named `name` exactly, or nullptr.
-const StandardEquation* FindEquation(std::string_view name);
+// The smallest and largest R0 a family's name may carry ("Pt1" .. "Pt10000").
+inline constexpr int kLowestNameR0 = 1;
+inline constexpr int kHighestNameR0 = 10000;
 
-// R(celsius) and dR/dt at `celsius` (ohms per degC), for any finite
-// temperature, inside the range or not.
-Extended EquationResistance(const StandardEquation& e, Extended celsius);
-Extended EquationSlope(const StandardEquation& e, Extended celsius);
+// A sensor: a family, its R0 and its coefficients (the family's, or the ones
+// of its calibration certificate).
+struct Sensor {
+  const Family* family;
+  Decimal r0;
+  Decimal a;
+  Decimal b;
+  Decimal c;
+};
 
-// The temperature at which the curve shows `ohms`: closed form from 0 degC up
-// (and everywhere for "53M"), below 0 degC Newton's method held inside a
-// bracket that ends when its two ends are neighbouring extended values; the
-// end where |R(t) - ohms| is smaller is returned. Below 0 degC `ohms` must lie
-// on the curve above -260 degC (every curve rises throughout); for the closed
-// forms any finite value between R(-260 degC) and R(1000 degC) does.
-Extended EquationTemperature(const StandardEquation& e, Extended ohms);
+// The sensor a name stands for: the family's symbol with R0 in whole ohms
+// from 1 to 10000, "Pt" in front ("Pt1000"), the others behind ("100П",
+// "50M" or "50М", "100Н"); "53M" (or "53М") is the older linear copper. The
+// family's own coefficients. nullopt for any other text.
+std::optional<Sensor> SensorNamed(std::string_view name);
+
+// One side of a curve, split at 0 degC (100 degC for nickel):
+// R(t) = R0 + t P(t), P(t) = p[0] + p[1] t + p[2] t^2 + p[3] t^3 up to
+// `degree`, and dR/dt = s[0] + s[1] t + ... with s[i] = (i + 1) p[i].
+struct CurvePiece {
+  int degree = 0;
+  std::array<Extended, 4> p;
+  std::array<Extended, 4> s;
+};
+
+// A sensor's curve, ready to evaluate: its constants are computed once, here.
+// Copyable; cheap to use, not to build.
+class Curve {
+ public:
+  explicit Curve(const Sensor& sensor);
+
+  const Sensor& sensor() const { return sensor_; }
+
+  // R(celsius) and dR/dt at `celsius` (ohms per degC), for any finite
+  // temperature, inside the range or not.
+  Extended Resistance(Extended celsius) const;
+  Extended Slope(Extended celsius) const;
+
+  // The temperature at which the curve shows `ohms`: the closed form on the
+  // quadratic or linear side, Newton's method in a bracket on the other (see
+  // RootBracket). `ohms` must lie on the curve where it rises: inside the
+  // range always; for the families' own coefficients also up to 60 degC
+  // beyond the range's end on the iterated side.
+  Extended Temperature(Extended ohms) const;
+
+  // The bracket the iteration ends with, for `ohms` on the iterated side (below
+  // R0 for platinum and copper, from R(100 degC) up for nickel): `low` and
+  // `high` are neighbouring extended values (or one value where F is zero),
+  // F = R - ohms, computed, is <= 0 at `low` and >= 0 at `high`; `steps` is
+  // how many times F was evaluated. nullopt on the closed-form side.
+  struct Bracket {
+    Extended low;
+    Extended high;
+    Extended fLow;
+    Extended fHigh;
+    int steps;
+  };
+  std::optional<Bracket> RootBracket(Extended ohms) const;
+
+  // Whether the curve rises over the whole range (the slope is positive at
+  // both ends and wherever it turns).
+  bool Rises() const;
+
+  // The range: in degC as the family's, in ohms R(low) and R(high) exactly,
+  // as text, rounded as the constants are, and as exact decimals.
+  int lowCelsius() const { return sensor_.family->lowCelsius; }
+  int highCelsius() const { return sensor_.family->highCelsius; }
+  const std::string& lowOhmsText() const { return lowOhmsText_; }
+  const std::string& highOhmsText() const { return highOhmsText_; }
+  Extended lowOhms() const { return lowOhms_; }
+  Extended highOhms() const { return highOhms_; }
+  const ExactNumber& lowExact() const { return low_; }
+  const ExactNumber& highExact() const { return high_; }
+
+ private:
+  bool RisesOver(const CurvePiece& piece, Extended from, Extended to) const;
+
+  Sensor sensor_;
+  Extended r0_;
+  CurvePiece closed_;    // quadratic or linear in t: the side with a closed-form inverse
+  CurvePiece iterated_;  // the other side, inverted by Newton's method (unused by kLinear)
+  Extended split_;       // where the sides meet, in degC
+  Extended splitOhms_;   // R(split_)
+  bool iteratedBelow_;   // the iterated side lies below split_ (platinum, copper)
+  Extended p0Squared_;   // the closed side's p0^2 and 4 p1, for its square root
+  Extended fourP1_;
+  Extended bracketEnd_;  // the iterated side's far end for the bracket, in degC
+  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, for a first guess
+  std::string lowOhmsText_;
+  std::string highOhmsText_;
+  Extended lowOhms_;
+  Extended highOhms_;
+  ExactNumber low_;
+  ExactNumber high_;
+};
 
 // A result rounded to four decimals, halves away from zero: the value is
 // tenThousandths / 10^4 with the sign `negative` (which a negative value that
@@ -118,13 +225,14 @@ struct FourDecimals {
 // `x` rounded to four decimals, from its exact binary value. x must be finite.
 FourDecimals RoundToFourDecimals(Extended x);
 
-// The conversions by equation, with the range checks: `name` must be a
-// calibration's name (one message otherwise), `value` inside the range with
-// both ends included (one range message otherwise, naming the range). On a
-// message the result is nullopt.
-std::optional<FourDecimals> EquationToTemperature(std::string_view name, Extended ohms,
-                                                  const NotifyUserFn& notifyUser);
-std::optional<FourDecimals> EquationToResistance(std::string_view name, Extended celsius,
+// The conversions by equation, with the range checks: `value` inside the
+// range with both ends included (one range message otherwise, naming the
+// range). On a message the result is nullopt. A resistance is checked as
+// `typed`, the decimal it was read from, where that is given, and as the
+// extended value against the ends rounded otherwise.
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
+                                                  const ExactNumber* typed = nullptr);
+std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
                                                  const NotifyUserFn& notifyUser);
 
 }  // namespace ohmvist

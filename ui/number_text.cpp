@@ -1,5 +1,6 @@
 #include "ui/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -197,19 +198,67 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+namespace {
+
+// The parts of a number's text in the form ParseNumber reads: its sign, the
+// digits before and after the separator, and the exponent written after them.
+struct NumberParts {
+  bool negative = false;
+  std::string_view whole;
+  std::string_view fraction;
+  std::int64_t exponent = 0;
+};
+
+std::optional<NumberParts> ScanNumber(std::string_view text, char32_t decimalSeparator) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
+  auto digitsFrom = [&](std::size_t start) {
+    while (i < n && IsDigit(text[i])) ++i;
+    return text.substr(start, i - start);
+  };
 
   while (at(i) == ' ') ++i;
-
-  bool negative = false;
+  NumberParts parts;
   if (at(i) == '+' || at(i) == '-') {
-    negative = at(i) == '-';
+    parts.negative = at(i) == '-';
     ++i;
   }
+  parts.whole = digitsFrom(i);
+  bool mantissaSeen = !parts.whole.empty();
+  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+    i += separator.size();
+    mantissaSeen = true;
+    parts.fraction = digitsFrom(i);
+  }
+  if (!mantissaSeen) return std::nullopt;
+
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponentNegative = false;
+    if (at(i) == '+' || at(i) == '-') {
+      exponentNegative = at(i) == '-';
+      ++i;
+    }
+    while (i < n && IsDigit(text[i])) {
+      if (parts.exponent >= 500) return std::nullopt;
+      parts.exponent = parts.exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (exponentNegative) parts.exponent = -parts.exponent;
+  }
+
+  while (at(i) == ' ') ++i;
+  if (i != n) return std::nullopt;
+  return parts;
+}
+
+}  // namespace
+
+std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+  const std::optional<NumberParts> parts = ScanNumber(text, decimalSeparator);
+  if (!parts) return std::nullopt;
 
   // While the integer fits 64 bits, every "times ten plus digit" step is exact
   // in the extended format too, so it is done in an integer; from there on
@@ -218,11 +267,9 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
   bool rounding = false;
   Extended mantissa;
   const Extended ten = Extended::FromInt(10);
-  std::int64_t fractionDigits = 0;
-  bool mantissaSeen = false;
-  auto readDigits = [&](bool fraction) {
-    while (i < n && IsDigit(text[i])) {
-      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+  for (const std::string_view digits : {parts->whole, parts->fraction}) {
+    for (const char c : digits) {
+      const auto digit = static_cast<std::uint64_t>(c - '0');
       if (!rounding && whole <= (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
         whole = whole * 10 + digit;
       } else {
@@ -233,50 +280,44 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
         mantissa = mantissa * ten;
         mantissa = mantissa + Extended::FromUnsigned(digit);
       }
-      if (fraction) ++fractionDigits;
-      mantissaSeen = true;
-      ++i;
     }
-  };
-  readDigits(false);
-  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
-    i += separator.size();
-    mantissaSeen = true;
-    readDigits(true);
   }
   if (!rounding) mantissa = Extended::FromUnsigned(whole);
-  if (!mantissaSeen || mantissa.IsInfinite()) {
-    return std::nullopt;
-  }
+  if (mantissa.IsInfinite()) return std::nullopt;
 
-  std::int64_t exponent = 0;
-  if (at(i) == 'E' || at(i) == 'e') {
-    ++i;
-    bool exponentNegative = false;
-    if (at(i) == '+' || at(i) == '-') {
-      exponentNegative = at(i) == '-';
-      ++i;
-    }
-    while (i < n && IsDigit(text[i])) {
-      if (exponent >= 500) {
-        return std::nullopt;
-      }
-      exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (exponentNegative) exponent = -exponent;
-  }
-
-  while (at(i) == ' ') ++i;
-  if (i != n) {
-    return std::nullopt;
-  }
-
-  const Extended value = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+  const auto fractionDigits = static_cast<std::int64_t>(parts->fraction.size());
+  const Extended value = ScaleByPowerOfTen(mantissa, parts->exponent - fractionDigits);
   if (value.IsInfinite() || value.IsNaN()) {
     return std::nullopt;  // overflow, or zero times an infinite power
   }
-  return negative ? -value : value;
+  return parts->negative ? -value : value;
+}
+
+std::optional<ExactNumber> ReadDecimal(std::string_view text, char32_t decimalSeparator) {
+  const std::optional<NumberParts> parts = ScanNumber(text, decimalSeparator);
+  if (!parts) return std::nullopt;
+  ExactNumber x;
+  x.negative = parts->negative;
+  x.digits.append(parts->whole).append(parts->fraction);
+  x.digits.erase(0, std::min(x.digits.find_first_not_of('0'), x.digits.size()));
+  if (x.digits.empty()) return ExactNumber{};
+  std::int64_t exponent = parts->exponent - static_cast<std::int64_t>(parts->fraction.size());
+  while (x.digits.back() == '0') {
+    x.digits.pop_back();
+    ++exponent;
+  }
+  if (exponent < -kReadExponent || exponent > kReadExponent) return std::nullopt;
+  x.exponent = static_cast<int>(exponent);
+  return x;
+}
+
+std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSeparator) {
+  const std::optional<ExactNumber> x = ReadDecimal(text, decimalSeparator);
+  if (!x || x->digits.size() > static_cast<std::size_t>(kDecimalDigits)) return std::nullopt;
+  if (x->exponent < -kDecimalExponent || x->exponent > kDecimalExponent) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : x->digits) value = value * 10 + (c - '0');
+  return Decimal{x->negative ? -value : value, x->exponent};
 }
 
 std::optional<float> NarrowToSingle(Extended value) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/equations.h"
 #include "core/extended.h"
 
 namespace ohmvist {
@@ -30,6 +31,22 @@ std::string EncodeUtf8(char32_t c);
 // or blank text, an overflow (infinite value) or an invalid operation (NaN);
 // underflow to a subnormal or zero is accepted.
 std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator);
+
+// Reads `text` of the same form as ParseNumber does, exactly, whatever its
+// number of digits; nullopt when ParseNumber's form refuses it, or when its
+// power of ten (once the mantissa's leading and trailing zeros are gone) lies
+// beyond +-kReadExponent.
+inline constexpr int kReadExponent = 100000000;
+std::optional<ExactNumber> ReadDecimal(std::string_view text, char32_t decimalSeparator);
+
+// Reads `text` of the same form as ParseNumber does, exactly: the number as
+// digits * 10^exponent with at most kDecimalDigits significant digits (trailing
+// zeros of the mantissa are moved into the exponent) and a power of ten from
+// -kDecimalExponent to kDecimalExponent. nullopt when the text is not a number
+// or does not fit that.
+inline constexpr int kDecimalDigits = 18;
+inline constexpr int kDecimalExponent = 999;
+std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSeparator);
 
 // Rounds to the nearest float, ties to even. Fails when |value| exceeds the
 // largest float; values too small become subnormal or zero.

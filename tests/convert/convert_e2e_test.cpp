@@ -145,6 +145,39 @@ TEST(ConvertProgram, EquationBesideTheTable) {
   for (const Case& c : cases) Check(c);
 }
 
+// With -e: a family at any R0, and an individual sensor's R0 and coefficients
+// pasted as a fit prints them (exponents, minus signs, the separator in
+// effect).
+TEST(ConvertProgram, FamiliesAndOwnSensors) {
+  const Texts fitted = {"--r0", "100.012345678", "--cvd-a", "3.90831234567e-03", "--cvd-b", "-5.77512345678e-07",
+                        "--cvd-c", "-4.18312345678e-12"};
+  Texts pasted = {"-e", "-c", "Pt100"};
+  pasted.insert(pasted.end(), fitted.begin(), fitted.end());
+  Texts pastedResistance = pasted;
+  pastedResistance.insert(pastedResistance.end(), {"-r", "-100", "100", "-200,0001"});
+  const Case cases[] = {
+      {"a Pt1000", {"-e", "-c", "Pt1000", "1385"}, "", {}, 0, "99.9855\n", {}},
+      {"a nickel 100Н at its range ends", {"-e", "-r", "-c", "100Н", "-60", "180"}, "", {}, 0,
+       "69.4542\n223.2063\n", {}},
+      {"a family's name without -e", {"-c", "Pt1000", "5"}, "", {}, 2, "",
+       {"ohmvist-convert: calibration 'Pt1000' has no table: add -e (--equation) to convert by its standard's "
+        "equation",
+        kTryHelp}},
+      {"a fitted sensor", pastedResistance, "", {}, 1, "60.2631\n138.5227\n\n",
+       {At(3, "Ошибка!; Проверьте правильность ввода.")}},
+      {"its range in ohms", pasted, "18.522040463465200119248224\n390.529489968490703622549310\n18.52040\n", {}, 1,
+       "-200.0000\n850.0000\n\n",
+       {At(3, "Ошибка!; Значение вне диапазона [18.522040463465200119248224, 390.52948996849070362254931] Ом")}},
+      {"a comma as separator",
+       {"-s", ",", "-e", "-r", "--r0", "100,012345678", "--cvd-a", "3,90831234567e-03", "--cvd-c=-4,18312345678e-12",
+        "--cvd-b", "-5,77512345678e-07", "-100"},
+       "", {}, 0, "60,2631\n", {}},
+      {"an R0 that is no number", {"-e", "--r0", "1OO", "1"}, "", {}, 2, "",
+       {"ohmvist-convert: option '--r0': '1OO' is not a number", kTryHelp}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST(ConvertProgram, StandardInput) {
   const Case cases[] = {
       {"no input, no output", {}, "", {}, 0, "", {}},

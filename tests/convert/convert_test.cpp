@@ -194,6 +194,15 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
       {{"-s", "\xC0\xAE"}, U'.', Action::kUsageError, "", T, U'.', {},
        "invalid decimal separator '\xC0\xAE': give one character"},  // an overlong full stop
       {{"-c", "Pt\n100"}, U'.', Action::kUsageError, "", T, U'.', {}, "unknown calibration 'Pt?100'" + names},
+      // The families' names: with -e, or refused with a word on -e.
+      {{"-c", "Pt1000", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "calibration 'Pt1000' has no table: add -e (--equation) to convert by its standard's equation"},
+      {{"-c", "50\u041C", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "calibration '50\u041C' has no table: add -e (--equation) to convert by its standard's equation"},
+      {{"-ec", "Pt1000", "1"}, U'.', Action::kConvert, "Pt1000", T, U'.', {"1"}, ""},
+      {{"-e", "-c", "100\u041D", "-r", "-60"}, U'.', Action::kConvert, "100\u041D", R, U'.', {"-60"}, ""},
+      {{"-e", "-c", "Pt10001", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
+       "unknown calibration 'Pt10001'" + names},
   };
   for (const Row& row : rows) {
     std::string trace;
@@ -248,27 +257,95 @@ TEST(ParseCommandLine, EquationOption) {
             "option '--equation' doesn't allow an argument");
 }
 
-// The help names each equation's standard and both ends of its ranges, as
-// the core has them.
-TEST(HelpText, NamesEachEquationAndItsRanges) {
+// --r0 and --cvd-*: read like values, with the separator in effect (given
+// before or after them), exponents and leading minus signs included, and
+// checked once all options are in.
+TEST(ParseCommandLine, OwnSensorOptions) {
+  struct Row {
+    std::vector<std::string_view> args;
+    const char* own;  // "r0 a b c" as DecimalText writes them, "-" for one not given
+    std::string error;
+  };
+  const std::string rises = ": under these coefficients the curve does not rise over the whole range, "
+                            "-200 to 850 °C, which converting a resistance needs";
+  const Row rows[] = {
+      {{"-e", "--r0", "100.0123"}, "100.0123 - - -", ""},
+      {{"-e", "-c", "Pt100", "--r0", "100.012345678", "--cvd-a", "3.90831234567e-03", "--cvd-b",
+        "-5.77500000000e-07", "--cvd-c", "-4.18312345678e-12", "119.4"},
+       "100.012345678 0.00390831234567 -0.0000005775 -0.00000000000418312345678", ""},
+      {{"-e", "--cvd-b=-5,775E-7", "--cvd-c=-4,183e-12", "-s", ","}, "- - -0.0000005775 -0.000000000004183", ""},
+      {{"-e", "-s,", "--r0", "1e3"}, "1000 - - -", ""},
+      {{"-e", "-c", "53M", "--r0", "53.01"}, "53.01 - - -", ""},
+      {{"--r0", "100"}, "", "option '--r0' needs -e (--equation)"},
+      {{"-c", "Pt100", "--cvd-c", "1e-12"}, "", "option '--cvd-c' needs -e (--equation)"},
+      {{"-e", "--r0", "0"}, "", "option '--r0': '0' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
+      {{"-e", "--r0", "-100"}, "", "option '--r0': '-100' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
+      {{"-e", "--r0", "1000000.1"}, "", "option '--r0': '1000000.1' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
+      {{"-e", "--r0", "100,5"}, "", "option '--r0': '100,5' is not a number"},
+      {{"-e", "--cvd-a", ""}, "", "option '--cvd-a': '' is not a number"},
+      {{"-e", "--cvd-a", "1.2345678901234567891e-3"}, "",
+       "option '--cvd-a': '1.2345678901234567891e-3' has more than 18 significant digits or a power of ten beyond 1e999"},
+      {{"-e", "--r0"}, "", "option '--r0' requires an argument"},
+      {{"-e", "-c", "50M", "--cvd-b", "-6e-7"}, "", "option '--cvd-b' is for the platinum families (Pt, П), not '50M'"},
+      {{"-e", "--cvd-b", "1e-4"}, "", "option --cvd-b" + rises},
+      {{"-e", "--cvd-a", "1e-3", "--cvd-c", "1e-9"}, "", "options --cvd-a, --cvd-c" + rises},
+      {{"-e", "--cvd-a", "1e300"}, "",
+       "options --r0 and --cvd-*: the sensor's resistance would pass 1000000000 ohms within -200 to 850 °C"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (std::string_view a : row.args) trace.append(a).append(" ");
+    SCOPED_TRACE(trace);
+    const CommandLine got = ParseCommandLine(row.args, U'.');
+    EXPECT_EQ(got.error, row.error);
+    if (!row.error.empty()) continue;
+    std::string own;
+    for (const auto& value : {got.settings.own.r0, got.settings.own.a, got.settings.own.b, got.settings.own.c}) {
+      own.append(own.empty() ? "" : " ").append(value ? DecimalText(*value) : "-");
+    }
+    EXPECT_EQ(own, row.own);
+  }
+}
+
+// A sensor's own R0 and coefficients: the range in degC stays the family's,
+// the range in ohms follows the sensor, both ends included.
+TEST(Converter, OwnSensor) {
+  Settings settings;
+  settings.equation = true;
+  settings.own.r0 = Decimal{1000123, -4};
+  const auto [out, err] = ConvertInProcess(
+      settings, {"18.52235796984", "100.0123", "18.52235796983", "390.529154178375", "390.529154178376"});
+  EXPECT_EQ(out, "-200.0000\n0.0000\n\n850.0000\n\n\n");
+  const std::string range = "Ошибка!; Значение вне диапазона [18.52235796984, 390.529154178375] Ом\n";
+  EXPECT_EQ(err, "ohmvist-convert: 3: " + range + "ohmvist-convert: 5: " + range +
+                     "ohmvist-convert: 6: Ошибка!; Проверьте правильность ввода.\n");
+}
+
+// The help describes each family of the core's table: its standard, its
+// coefficients' range in degC and in multiples of R0, and GOST's nominal R0s.
+TEST(HelpText, NamesEachFamilyAndItsRanges) {
   for (const bool russian : {false, true}) {
     const std::string help = HelpText(russian);
-    for (const StandardEquation& e : StandardEquations) {
-      SCOPED_TRACE(std::string(e.name) + (russian ? " ru" : " en"));
-      std::string low = DecimalText(e.lowOhms);
-      std::string high = DecimalText(e.highOhms);
+    for (const Family& f : Families) {
+      SCOPED_TRACE(std::string(f.symbol) + (russian ? " ru" : " en"));
+      const Curve curve(Sensor{&f, {f.fixedR0 != 0 ? f.fixedR0 : 1, 0}, f.a, f.b, f.c});
+      std::string low = curve.lowOhmsText();
+      std::string high = curve.highOhmsText();
       if (russian) {
         for (std::string* t : {&low, &high}) {
           if (const std::size_t dot = t->find('.'); dot != std::string::npos) t->replace(dot, 1, ",");
         }
       }
-      EXPECT_NE(help.find(low), std::string::npos);
-      EXPECT_NE(help.find(high), std::string::npos);
-      EXPECT_NE(help.find(std::to_string(e.lowCelsius) + " "), std::string::npos);
-      EXPECT_NE(help.find(std::to_string(e.highCelsius) + " °"), std::string::npos);
+      const std::string unit = f.fixedR0 != 0 ? " " : " R0 ";
+      EXPECT_NE(help.find(low + unit), std::string::npos);
+      EXPECT_NE(help.find(high + unit), std::string::npos);
+      EXPECT_NE(help.find(std::to_string(f.lowCelsius) + " "), std::string::npos);
+      EXPECT_NE(help.find(std::to_string(f.highCelsius) + " °"), std::string::npos);
+      EXPECT_NE(help.find(russian ? f.standardRussian : f.standard), std::string::npos);
+      if (f.fixedR0 == 0) {
+        EXPECT_NE(help.find(std::string(f.nominalOhms) + (russian ? " Ом" : " ohms")), std::string::npos);
+      }
     }
-    EXPECT_NE(help.find(russian ? "ГОСТ 6651-2009" : "GOST 6651-2009"), std::string::npos);
-    EXPECT_NE(help.find(russian ? "МЭК 60751:2008" : "IEC 60751:2008"), std::string::npos);
   }
 }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <stdexcept>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,7 +21,6 @@ namespace ohmvist {
 namespace {
 
 using exact::Big;
-using exact::Curve;
 using exact::Fraction;
 
 struct Shown {
@@ -53,11 +57,23 @@ std::string Text(const std::optional<FourDecimals>& r) {
   return (r->negative ? "-" : "") + std::to_string(r->tenThousandths / 10000) + "." + fraction;
 }
 
+// The curve of the sensor `name` stands for, built once per name.
+const Curve& CurveNamed(std::string_view name) {
+  static std::map<std::string, Curve, std::less<>> curves;
+  auto found = curves.find(name);
+  if (found == curves.end()) {
+    const std::optional<Sensor> sensor = SensorNamed(name);
+    if (!sensor) throw std::logic_error("no sensor " + std::string(name));
+    found = curves.emplace(std::string(name), Curve(*sensor)).first;
+  }
+  return found->second;
+}
+
 std::string ToTemperature(std::string_view name, std::string_view ohms, Shown& shown) {
-  return Text(EquationToTemperature(name, Typed(ohms), shown.recorder()));
+  return Text(EquationToTemperature(CurveNamed(name), Typed(ohms), shown.recorder()));
 }
 std::string ToResistance(std::string_view name, std::string_view celsius, Shown& shown) {
-  return Text(EquationToResistance(name, Typed(celsius), shown.recorder()));
+  return Text(EquationToResistance(CurveNamed(name), Typed(celsius), shown.recorder()));
 }
 
 // Values of the standards' tables, which print resistances to 0.01 ohm: the
@@ -126,6 +142,19 @@ TEST(Equations, RangeEndsAreIncludedAndExact) {
       {"50M", "-180", "200", "10.264177832", "92.8", "10.264177831", "92.80000000001", "10.2642", "92.8000"},
       {"100M", "-180", "200", "20.528355664", "185.6", "20.528355663", "185.60000000001", "20.5284", "185.6000"},
       {"53M", "-50", "180", "41.711", "93.6404", "41.7109999999", "93.6404000001", "41.7110", "93.6404"},
+      {"Pt1000", "-200", "850", "185.2008", "3904.81125", "185.2007999999", "3904.8112500001", "185.2008",
+       "3904.8113"},
+      {"Pt10000", "-200", "850", "1852.008", "39048.1125", "1852.0079999999", "39048.1125000001", "1852.0080",
+       "39048.1125"},
+      {"Pt1", "-200", "850", "0.1852008", "3.90481125", "0.1852007999", "3.9048112501", "0.1852", "3.9048"},
+      {"500\u041F", "-200", "850", "86.222", "1975.818875", "86.2219999999", "1975.8188750001", "86.2220",
+       "1975.8189"},
+      {"10M", "-180", "200", "2.0528355664", "18.56", "2.0528355663", "18.5600000001", "2.0528", "18.5600"},
+      {"10\u041C", "-180", "200", "2.0528355664", "18.56", "2.0528355663", "18.5600000001", "2.0528", "18.5600"},
+      {"100\u041D", "-60", "180", "69.454216", "223.20628768", "69.4542159999", "223.2062876801", "69.4542",
+       "223.2063"},
+      {"1000\u041D", "-60", "180", "694.54216", "2232.0628768", "694.5421599999", "2232.0628768001", "694.5422",
+       "2232.0629"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -153,22 +182,37 @@ TEST(Equations, RangeEndsAreIncludedAndExact) {
   }
 }
 
-// One equation per calibration, in the same order, so the converter's name
-// check covers both modes.
-TEST(Equations, OnePerCalibration) {
-  ASSERT_EQ(StandardEquations.size(), Calibrations.size());
-  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
-    EXPECT_EQ(StandardEquations[i].name, Calibrations[i].name);
-    EXPECT_EQ(FindEquation(Calibrations[i].name), &StandardEquations[i]);
+// The names: a family's symbol with R0 from 1 to 10000, the six names of the
+// tables among them with their own R0, and nothing else.
+TEST(Equations, SensorNames) {
+  struct Row {
+    const char* name;
+    const char* symbol;  // of the family, or nullptr for no sensor
+    std::int64_t r0;
+  };
+  const Row rows[] = {
+      {"Pt100", "Pt", 100},          {"50\u041F", "\u041F", 50}, {"100\u041F", "\u041F", 100},
+      {"50M", "M", 50},              {"100M", "M", 100},           {"53M", "53M", 53},
+      {"53\u041C", "53M", 53},       {"Pt1", "Pt", 1},             {"Pt1000", "Pt", 1000},
+      {"Pt10000", "Pt", 10000},      {"10\u041F", "\u041F", 10}, {"10M", "M", 10},
+      {"100\u041C", "M", 100},       {"100\u041D", "\u041D", 100}, {"54M", "M", 54},
+      {"Pt10001", nullptr, 0},       {"Pt0", nullptr, 0},          {"Pt0100", nullptr, 0},
+      {"pt100", nullptr, 0},         {"Pt 100", nullptr, 0},       {"Pt+100", nullptr, 0},
+      {"Pt", nullptr, 0},            {"\u041F", nullptr, 0},       {"100H", nullptr, 0},
+      {"100Pt", nullptr, 0},         {"", nullptr, 0},             {"Pt100 ", nullptr, 0},
+      {"100\u041F\u041F", nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::optional<Sensor> sensor = SensorNamed(row.name);
+    ASSERT_EQ(sensor.has_value(), row.symbol != nullptr);
+    if (!sensor) continue;
+    EXPECT_EQ(sensor->family->symbol, row.symbol);
+    EXPECT_EQ(ToExtended(sensor->r0), Extended::FromInt(row.r0));
+    EXPECT_EQ(ToExtended(sensor->a), ToExtended(sensor->family->a));
   }
-}
-
-TEST(Equations, UnknownNameGivesOneMessage) {
-  Shown shown;
-  EXPECT_FALSE(EquationToTemperature("Pt1000", Typed("100"), shown.recorder()));
-  EXPECT_FALSE(EquationToResistance("", Typed("0"), shown.recorder()));
-  const std::string message = "Ошибка!\r\nПроверьте правильность выбора градуировки.";
-  EXPECT_EQ(shown.texts, (std::vector<std::string>{message, message}));
+  // Each table's name stands for a sensor.
+  for (const Calibration& c : Calibrations) EXPECT_TRUE(SensorNamed(c.name)) << c.name;
 }
 
 // Results checked by hand: exact decimals at whole temperatures, and the
@@ -195,6 +239,10 @@ TEST(Equations, KnownResults) {
       {"53M", true, "-27.5", "46.7911", "46.79105 exactly"},
       {"50M", false, "50.0000107", "0.0001", "0.00005 degC exactly"},
       {"50M", false, "49.9999893", "-0.0001", "-0.000050048 degC: the B term takes it past the half"},
+      {"100\u041D", true, "100", "161.7186", "W100 = 1.617186 exactly"},
+      {"100\u041D", false, "161.7186", "100.0000", "the branches meet at 100 degC"},
+      {"100\u041D", true, "150", "198.6796", "198.679645 by hand, the C term in"},
+      {"Pt1000", true, "50", "1193.9713", "1193.97125: ten Pt100s, the half away from zero"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -319,49 +367,152 @@ TEST(Equations, FourDecimalsRoundHalvesAwayFromZero) {
 }
 
 // Round trips T -> R -> T in the extended format, across every branch and
-// close to 0 degC where the branches meet: back to within 1e-12 degC.
+// close to where the branches meet: back to within 1e-12 degC.
 TEST(Equations, RoundTrips) {
   std::mt19937_64 random(17);
-  for (const StandardEquation& e : StandardEquations) {
-    SCOPED_TRACE(std::string(e.name));
-    std::vector<Extended> temperatures = {Extended::FromInt(e.lowCelsius), Extended::FromInt(e.highCelsius),
-                                          Typed("-0.000001"), Typed("0.000001"), -Extended::FromInt(1) / PowerOfTen(15), Extended()};
-    for (int i = 0; i < 2000; ++i) {
-      const auto span = static_cast<std::uint64_t>(e.highCelsius - e.lowCelsius) * 1000000;
-      temperatures.push_back(Extended::FromInt(static_cast<std::int64_t>(random() % (span + 1))) /
-                                 PowerOfTen(6) +
-                             Extended::FromInt(e.lowCelsius));
+  for (const char* name : {"Pt100", "50\u041F", "100\u041F", "50M", "100M", "53M", "Pt10000", "Pt1", "100\u041D",
+                           "1000\u041D"}) {
+    SCOPED_TRACE(name);
+    const Curve& curve = CurveNamed(name);
+    std::vector<Extended> temperatures = {Extended::FromInt(curve.lowCelsius()), Extended::FromInt(curve.highCelsius()),
+                                          Typed("-0.000001"), Typed("0.000001"), -Extended::FromInt(1) / PowerOfTen(15),
+                                          Extended(), Typed("99.999999"), Typed("100.000001"), Typed("100")};
+    for (int i = 0; i < 1000; ++i) {
+      const auto span = static_cast<std::uint64_t>(curve.highCelsius() - curve.lowCelsius()) * 1000000;
+      temperatures.push_back(Extended::FromInt(static_cast<std::int64_t>(random() % (span + 1))) / PowerOfTen(6) +
+                             Extended::FromInt(curve.lowCelsius()));
     }
     const Extended limit = Typed("0.000000000001");
     for (const Extended t : temperatures) {
-      const Extended back = EquationTemperature(e, EquationResistance(e, t));
+      const Extended back = curve.Temperature(curve.Resistance(t));
       ASSERT_TRUE(Abs(back - t) <= limit) << std::hex << t.SignAndExponent() << ":" << t.Significand();
     }
   }
 }
 
+// The next extended value above a normal, non-zero x.
+Extended NextUp(Extended x) {
+  const std::uint64_t m = x.Significand();
+  const auto word = x.SignAndExponent();
+  if (!x.SignBit()) {
+    return m == ~0ULL ? Extended::FromBits(static_cast<std::uint16_t>(word + 1), 1ULL << 63)
+                      : Extended::FromBits(word, m + 1);
+  }
+  return m == 1ULL << 63 ? Extended::FromBits(static_cast<std::uint16_t>(word - 1), ~0ULL)
+                         : Extended::FromBits(word, m - 1);
+}
+
+// The iteration itself, not only its result: on the iterated side of every
+// form (below 0 degC for platinum and copper, from 100 degC for nickel) it
+// ends with a bracket of neighbouring values with the computed R - ohms <= 0
+// at the lower end and >= 0 at the upper, after a few evaluations, and
+// returns the end nearer the curve. The closed-form side has no bracket.
+TEST(Equations, IterationEndsWithANeighbouringBracket) {
+  Sensor own = *SensorNamed("Pt100");
+  own.a = {39092, -7};
+  own.c = {-42735, -16};
+  const Curve curves[] = {CurveNamed("Pt100"), CurveNamed("50\u041F"), CurveNamed("100M"), CurveNamed("Pt10000"),
+                          CurveNamed("100\u041D"), CurveNamed("1000\u041D"), Curve(own)};
+  int mostSteps = 0;
+  for (const Curve& curve : curves) {
+    const bool nickel = curve.sensor().family->form == Form::kNickel;
+    const Extended from = nickel ? curve.Resistance(Extended::FromInt(100)) : curve.lowOhms();
+    const Extended to = nickel ? curve.highOhms() : ToExtended(curve.sensor().r0);
+    std::vector<Extended> inputs = {from, to};
+    for (int i = 1; i < 400; ++i) inputs.push_back(from + (to - from) * Extended::FromInt(i) / Extended::FromInt(400));
+    if (!nickel) inputs.back() = to - Extended::FromInt(1) / PowerOfTen(12);
+    for (const Extended ohms : inputs) {
+      SCOPED_TRACE(std::string(curve.sensor().family->symbol) + " " + Text(RoundToFourDecimals(ohms)));
+      const std::optional<Curve::Bracket> b = curve.RootBracket(ohms);
+      if (!nickel && ohms == to) {
+        EXPECT_FALSE(b);  // R0 itself: 0 degC, the closed form
+        continue;
+      }
+      ASSERT_TRUE(b);
+      if (b->low == b->high) {
+        EXPECT_TRUE(b->fLow.IsZero());
+      } else {
+        EXPECT_EQ(NextUp(b->low), b->high);
+      }
+      EXPECT_LE(b->fLow, Extended());
+      EXPECT_GE(b->fHigh, Extended());
+      EXPECT_EQ(curve.Temperature(ohms), Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high);
+      mostSteps = std::max(mostSteps, b->steps);
+    }
+    // The other side.
+    EXPECT_FALSE(curve.RootBracket(nickel ? curve.lowOhms() : curve.highOhms()));
+  }
+  EXPECT_LE(mostSteps, 8);
+  std::printf("the iteration evaluated the curve at most %d times\n", mostSteps);
+}
+
 // --- The differential test against exact arithmetic ----------------------
 
-// The curves again, from the standards' coefficients, in the integers of
-// tests/core/exact_reference.h; the ranges' resistance ends in 10^-9 ohm.
+// The curves again, from the standards' coefficients and a few sensors' own,
+// in the integers of tests/core/exact_reference.h, each beside the product's
+// sensor: a name and the values that replace the family's.
 struct Reference {
   const char* name;
-  Curve curve;
-  int low;
-  int high;
-  std::int64_t lowOhms9;
-  std::int64_t highOhms9;
+  std::optional<Decimal> r0;
+  std::optional<Decimal> a;
+  std::optional<Decimal> b;
+  std::optional<Decimal> c;
+  exact::Curve curve;
 };
+using RefForm = exact::Curve::Form;
+constexpr exact::Dec kPtA{39083, -7}, kPtB{-5775, -10}, kPtC{-4183, -15};
+constexpr exact::Dec kPA{39690, -7}, kPB{-5841, -10}, kPC{-4330, -15};
+constexpr exact::Dec kMA{428, -5}, kMB{-62032, -11}, kMC{85154, -14};
+constexpr exact::Dec kNA{54963, -7}, kNB{67556, -10}, kNC{92004, -13};
 const Reference kReferences[] = {
-    {"Pt100", {Curve::Form::kPlatinum, 100, 3908300000000, -577500000, -4183}, -200, 850, 18520080000, 390481125000},
-    {"50\u041F", {Curve::Form::kPlatinum, 50, 3969000000000, -584100000, -4330}, -200, 850, 8622200000, 197581887500},
-    {"100\u041F", {Curve::Form::kPlatinum, 100, 3969000000000, -584100000, -4330}, -200, 850, 17244400000,
-     395163775000},
-    {"50M", {Curve::Form::kCopper, 50, 42800000000000, -620320000, 8515400}, -180, 200, 10264177832, 92800000000},
-    {"100M", {Curve::Form::kCopper, 100, 42800000000000, -620320000, 8515400}, -180, 200, 20528355664,
-     185600000000},
-    {"53M", {Curve::Form::kLinear, 53, 426, 0, 0}, -50, 180, 41711000000, 93640400000},
+    {"Pt100", {}, {}, {}, {}, {RefForm::kPlatinum, {100, 0}, kPtA, kPtB, kPtC}},
+    {"50\u041F", {}, {}, {}, {}, {RefForm::kPlatinum, {50, 0}, kPA, kPB, kPC}},
+    {"100\u041F", {}, {}, {}, {}, {RefForm::kPlatinum, {100, 0}, kPA, kPB, kPC}},
+    {"50M", {}, {}, {}, {}, {RefForm::kCopper, {50, 0}, kMA, kMB, kMC}},
+    {"100M", {}, {}, {}, {}, {RefForm::kCopper, {100, 0}, kMA, kMB, kMC}},
+    {"53M", {}, {}, {}, {}, {RefForm::kLinear, {53, 0}, {426, -5}, {0, 0}, {0, 0}}},
+    {"Pt1000", {}, {}, {}, {}, {RefForm::kPlatinum, {1000, 0}, kPtA, kPtB, kPtC}},
+    {"Pt10000", {}, {}, {}, {}, {RefForm::kPlatinum, {10000, 0}, kPtA, kPtB, kPtC}},
+    {"Pt1", {}, {}, {}, {}, {RefForm::kPlatinum, {1, 0}, kPtA, kPtB, kPtC}},
+    {"500\u041F", {}, {}, {}, {}, {RefForm::kPlatinum, {500, 0}, kPA, kPB, kPC}},
+    {"10M", {}, {}, {}, {}, {RefForm::kCopper, {10, 0}, kMA, kMB, kMC}},
+    {"100\u041D", {}, {}, {}, {}, {RefForm::kNickel, {100, 0}, kNA, kNB, kNC}},
+    {"1000\u041D", {}, {}, {}, {}, {RefForm::kNickel, {1000, 0}, kNA, kNB, kNC}},
+    {"10\u041D", {}, {}, {}, {}, {RefForm::kNickel, {10, 0}, kNA, kNB, kNC}},
+    // Measured R0s.
+    {"Pt100", Decimal{1000123, -4}, {}, {}, {}, {RefForm::kPlatinum, {1000123, -4}, kPtA, kPtB, kPtC}},
+    {"100\u041D", Decimal{9987, -2}, {}, {}, {}, {RefForm::kNickel, {9987, -2}, kNA, kNB, kNC}},
+    // A certificate's coefficients, and twelve digits of each as a fit gives them.
+    {"Pt100",
+     Decimal{999876, -4},
+     Decimal{39092, -7},
+     Decimal{-58021, -11},
+     Decimal{-42735, -16},
+     {RefForm::kPlatinum, {999876, -4}, {39092, -7}, {-58021, -11}, {-42735, -16}}},
+    {"Pt1000",
+     Decimal{100001234567, -8},
+     Decimal{390831234567, -14},
+     Decimal{-577512345678, -18},
+     Decimal{-418312345678, -23},
+     {RefForm::kPlatinum, {100001234567, -8}, {390831234567, -14}, {-577512345678, -18}, {-418312345678, -23}}},
 };
+
+Curve ProductCurve(const Reference& r) {
+  Sensor sensor = *SensorNamed(r.name);
+  sensor.r0 = r.r0.value_or(sensor.r0);
+  sensor.a = r.a.value_or(sensor.a);
+  sensor.b = r.b.value_or(sensor.b);
+  sensor.c = r.c.value_or(sensor.c);
+  return Curve(sensor);
+}
+
+// An extended value in 10^-9, rounded towards the inside of a range by one
+// more unit: the range's ends for picking inputs.
+std::int64_t Nano(Extended x, bool low) {
+  const double magnitude = std::ldexp(static_cast<double>(x.Significand()), (x.SignAndExponent() & 0x7FFF) - 16383 - 63);
+  const double nano = (x.SignBit() ? -magnitude : magnitude) * 1e9;
+  return low ? static_cast<std::int64_t>(std::ceil(nano)) + 1 : static_cast<std::int64_t>(std::floor(nano)) - 1;
+}
 
 Big TenToEight() { return Big(100000000); }
 
@@ -404,7 +555,7 @@ Verdict CheckResistance(const Reference& r, const Fraction& celsius, const FourD
 // The exact temperature t for `ohms` lies within half a unit of the result
 // exactly when R(n - 1/2) <= ohms <= R(n + 1/2) (in 10^-4 degC), R rising.
 Verdict CheckTemperature(const Reference& r, const Fraction& ohms, const FourDecimals& result) {
-  const Fraction r0{Big(r.curve.r0), 1};
+  const Fraction r0{Big(r.curve.r0.digits), exact::TenTo(-r.curve.r0.exponent)};
   const int sign = Compare(ohms, r0);
   if (result.negative != (sign < 0)) return Verdict::kWrong;
   const auto k = static_cast<std::int64_t>(result.tenThousandths);
@@ -453,7 +604,12 @@ TEST(Equations, MatchExactArithmetic) {
   std::uint64_t nearHalf = 0;
   int wrong = 0;
   for (const Reference& r : kReferences) {
-    const StandardEquation& e = *FindEquation(r.name);
+    const Curve curve = ProductCurve(r);
+    const std::string label = std::string(r.name) + (r.r0 ? " R0 " + DecimalText(*r.r0) : "") + (r.a ? " own A, B, C" : "");
+    const int low = curve.lowCelsius();
+    const int high = curve.highCelsius();
+    const std::int64_t lowOhms9 = Nano(curve.lowOhms(), true);
+    const std::int64_t highOhms9 = Nano(curve.highOhms(), false);
     for (const bool toResistance : {true, false}) {
       for (std::uint64_t i = 0; i < perStream && wrong < 10; ++i) {
         const int decimals = static_cast<int>(random() % 10);
@@ -464,10 +620,10 @@ TEST(Equations, MatchExactArithmetic) {
         if (i % 4 != 3) {
           std::int64_t p = 0;
           if (toResistance) {
-            p = Uniform(random, r.low * power, r.high * power);
+            p = Uniform(random, low * power, high * power);
           } else {
             const std::int64_t unit = 1000000000 / power;
-            p = Uniform(random, -FloorDiv(-r.lowOhms9, unit), FloorDiv(r.highOhms9, unit));
+            p = Uniform(random, -FloorDiv(-lowOhms9, unit), FloorDiv(highOhms9, unit));
           }
           input = Extended::FromInt(p) / PowerOfTen(decimals);
           exactInput = {Big(p), exact::TenTo(decimals)};
@@ -476,21 +632,21 @@ TEST(Equations, MatchExactArithmetic) {
           const std::int64_t k = Uniform(random, 1, 20) * (random() % 2 == 0 ? 1 : -1);
           std::int64_t n = 0;
           if (toResistance) {
-            n = Uniform(random, FloorDiv(r.lowOhms9, 100000), FloorDiv(r.highOhms9, 100000) - 1);
+            n = Uniform(random, FloorDiv(lowOhms9, 100000), FloorDiv(highOhms9, 100000) - 1);
           } else {
-            n = Uniform(random, std::int64_t{r.low} * 10000, std::int64_t{r.high} * 10000 - 1);
+            n = Uniform(random, std::int64_t{low} * 10000, std::int64_t{high} * 10000 - 1);
           }
           const Extended target = Extended::FromInt(2 * n + 1) / Extended::FromInt(20000) +
                                   Extended::FromInt(k) / PowerOfTen(11);
-          input = toResistance ? EquationTemperature(e, target) : EquationResistance(e, target);
+          input = toResistance ? curve.Temperature(target) : curve.Resistance(target);
           exactInput = OfExtended(input);
         }
         Shown shown;
-        const std::optional<FourDecimals> result = toResistance ? EquationToResistance(r.name, input, shown.recorder())
-                                                                : EquationToTemperature(r.name, input, shown.recorder());
+        const std::optional<FourDecimals> result = toResistance ? EquationToResistance(curve, input, shown.recorder())
+                                                                : EquationToTemperature(curve, input, shown.recorder());
         if (!result) {
           // Only an input found near a range end may fall outside.
-          EXPECT_EQ(i % 4, 3U) << r.name << ": " << (shown.texts.empty() ? "" : shown.texts[0]);
+          EXPECT_EQ(i % 4, 3U) << label << ": " << (shown.texts.empty() ? "" : shown.texts[0]);
           continue;
         }
         const Verdict v = toResistance ? CheckResistance(r, exactInput, *result)
@@ -499,7 +655,7 @@ TEST(Equations, MatchExactArithmetic) {
         if (v == Verdict::kNearHalf) ++nearHalf;
         if (v == Verdict::kWrong) {
           ++wrong;
-          ADD_FAILURE() << r.name << (toResistance ? " to resistance" : " to temperature") << ": input "
+          ADD_FAILURE() << label << (toResistance ? " to resistance" : " to temperature") << ": input "
                         << Text(RoundToFourDecimals(input)) << " (bits " << std::hex << input.SignAndExponent()
                         << ":" << input.Significand() << std::dec << ") gave " << Text(result);
         }

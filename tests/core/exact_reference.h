@@ -1,5 +1,5 @@
 // Exact arithmetic for checking the standards' equations: signed integers of
-// up to 640 bits and the equations evaluated on them as fractions, written
+// up to 768 bits and the equations evaluated on them as fractions, written
 // from the standards' coefficients without any of the product's code. Slow
 // next to the product, but it never rounds.
 #pragma once
@@ -93,7 +93,7 @@ class Big {
   }
 
  private:
-  static constexpr int kLimbs = 20;
+  static constexpr int kLimbs = 24;
   static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
   void SetMagnitude(std::uint64_t v) {
@@ -167,41 +167,62 @@ inline int Compare(const Fraction& a, const Fraction& b) {
   return Compare(a.numerator * b.denominator, b.numerator * a.denominator);
 }
 
-// A standard's curve with integer coefficients:
-//   platinum: W = 1 + (a t + b t^2 + [t < 0] c (t - 100) t^3) / 10^15
-//   copper:   W = 1 + (a t + [t < 0] c t^3) / 10^16 + [t < 0] b t (t + 6.7) / 10^15
-//   linear:   W = 1 + a t / 10^5
-struct Curve {
-  enum class Form { kPlatinum, kCopper, kLinear } form;
-  int r0;
-  std::int64_t a;
-  std::int64_t b;
-  std::int64_t c;
+// A decimal digits * 10^exponent, exponent <= 0.
+struct Dec {
+  std::int64_t digits;
+  int exponent;
 };
 
-// R(t) = R0 W(t) exactly, for t = p / q.
+// A curve R(t) = R0 W(t) with decimal R0 and coefficients:
+//   platinum: W = 1 + a t + b t^2 + [t < 0] c (t - 100) t^3
+//   copper:   W = 1 + a t + [t < 0] (b t (t + 6.7) + c t^3)
+//   nickel:   W = 1 + a t + b t^2 + [t >= 100] c (t - 100) t^2
+//   linear:   W = 1 + a t
+struct Curve {
+  enum class Form { kPlatinum, kCopper, kNickel, kLinear } form;
+  Dec r0;
+  Dec a;
+  Dec b;
+  Dec c;
+};
+
+// x * 10^(scale + x.exponent) as an integer, for scale >= -x.exponent.
+inline Big Scaled(Dec x, int scale) { return Big(x.digits) * TenTo(scale + x.exponent); }
+
+// R(t) = R0 W(t) exactly, for t = p / q: W's terms over one denominator
+// 10^e q^n, e the largest number of decimals among a, b and c.
 inline Fraction Resistance(const Curve& k, const Fraction& t) {
   const Big& p = t.numerator;
   const Big& q = t.denominator;
-  const bool below = p.negative();
+  int e = 0;
+  for (const Dec& x : {k.a, k.b, k.c}) e = -x.exponent > e ? -x.exponent : e;
+  const Big scale = TenTo(e);
+  const Big a = Scaled(k.a, e);
+  const Big b = Scaled(k.b, e);
+  const Big c = Scaled(k.c, e);
+  const Big r0 = Big(k.r0.digits);
+  const Big r0Scale = TenTo(-k.r0.exponent);
+  const Big q2 = q * q;
+  const Big p2 = p * p;
   switch (k.form) {
     case Curve::Form::kPlatinum: {
-      const Big q2 = q * q;
-      const Big p2 = p * p;
-      const Big scale = TenTo(15);
-      Big n = scale * q2 * q2 + Big(k.a) * p * q2 * q + Big(k.b) * p2 * q2;
-      if (below) n = n + Big(k.c) * (p - Big(100) * q) * p2 * p;
-      return {Big(k.r0) * n, scale * q2 * q2};
+      Big n = scale * q2 * q2 + a * p * q2 * q + b * p2 * q2;
+      if (p.negative()) n = n + c * (p - Big(100) * q) * p2 * p;
+      return {r0 * n, r0Scale * scale * q2 * q2};
     }
     case Curve::Form::kCopper: {
-      const Big q2 = q * q;
-      const Big scale = TenTo(16);
-      Big n = scale * q2 * q + Big(k.a) * p * q2;
-      if (below) n = n + Big(k.b) * p * (Big(10) * p + Big(67) * q) * q + Big(k.c) * p * p * p;
-      return {Big(k.r0) * n, scale * q2 * q};
+      // Over 10^(e + 1) q^3, for the 6.7.
+      Big n = Big(10) * scale * q2 * q + Big(10) * a * p * q2;
+      if (p.negative()) n = n + b * p * (Big(10) * p + Big(67) * q) * q + Big(10) * c * p2 * p;
+      return {r0 * n, r0Scale * Big(10) * scale * q2 * q};
+    }
+    case Curve::Form::kNickel: {
+      Big n = scale * q2 * q + a * p * q2 + b * p2 * q;
+      if (Compare(p, Big(100) * q) >= 0) n = n + c * (p - Big(100) * q) * p2;
+      return {r0 * n, r0Scale * scale * q2 * q};
     }
     case Curve::Form::kLinear:
-      return {Big(k.r0) * (TenTo(5) * q + Big(k.a) * p), TenTo(5) * q};
+      return {r0 * (scale * q + a * p), r0Scale * scale * q};
   }
   throw std::logic_error("unknown form");
 }

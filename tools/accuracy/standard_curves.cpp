@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "core/calibration_tables.h"
 
 #include "core/equations.h"
 
@@ -11,11 +15,20 @@ namespace {
 
 using Form = StandardCurve::Form;
 
-const StandardEquation& EquationOf(const StandardCurve& curve) {
-  const StandardEquation* e = FindEquation(curve.calibration);
-  if (e == nullptr) throw std::logic_error("no equation for this curve");
-  return *e;
+// The product's curve of the calibration named `calibration`, built once.
+const Curve& CurveNamed(std::string_view calibration) {
+  static const std::vector<std::pair<std::string_view, Curve>> curves = [] {
+    std::vector<std::pair<std::string_view, Curve>> built;
+    for (const Calibration& c : Calibrations) built.emplace_back(c.name, Curve(*SensorNamed(c.name)));
+    return built;
+  }();
+  for (const auto& [name, curve] : curves) {
+    if (name == calibration) return curve;
+  }
+  throw std::logic_error("no equation for this calibration");
 }
+
+const Curve& EquationOf(const StandardCurve& curve) { return CurveNamed(curve.calibration); }
 
 // 2^n exactly, for the exponents of doubles.
 Extended PowerOfTwo(int n) { return Extended::FromBits(static_cast<std::uint16_t>(16383 + n), 0); }
@@ -48,29 +61,28 @@ constexpr double kHighest = 1000;
 }  // namespace
 
 double ResistanceAt(const StandardCurve& curve, double celsius) {
-  return ToDouble(EquationResistance(EquationOf(curve), FromDouble(celsius)));
+  return ToDouble(EquationOf(curve).Resistance(FromDouble(celsius)));
 }
 
 double SlopeAt(const StandardCurve& curve, double celsius) {
-  return ToDouble(EquationSlope(EquationOf(curve), FromDouble(celsius)));
+  return ToDouble(EquationOf(curve).Slope(FromDouble(celsius)));
 }
 
 double TemperatureAt(const StandardCurve& curve, double ohms) {
-  const StandardEquation& e = EquationOf(curve);
+  const Curve& e = EquationOf(curve);
   const Extended r = FromDouble(ohms);
-  if (!(EquationResistance(e, FromDouble(kLowest)) <= r && r <= EquationResistance(e, FromDouble(kHighest)))) {
+  if (!(e.Resistance(FromDouble(kLowest)) <= r && r <= e.Resistance(FromDouble(kHighest)))) {
     throw std::domain_error("resistance outside the curve's range");
   }
-  return ToDouble(EquationTemperature(e, r));
+  return ToDouble(e.Temperature(r));
 }
 
 StandardCurve CurveOf(std::string_view calibration, double w100) {
-  const StandardEquation* e = FindEquation(calibration);
-  if (e == nullptr) throw std::logic_error("no equation for this calibration");
-  const Form form = e->form == StandardEquation::Form::kPlatinum ? Form::kPlatinum
-                    : e->form == StandardEquation::Form::kCopper ? Form::kCopper
-                                                                 : Form::kLinear;
-  return {calibration, form, static_cast<double>(e->r0), w100, ToDouble(e->a), ToDouble(e->b), ToDouble(e->c)};
+  const Sensor& e = CurveNamed(calibration).sensor();
+  const Form form = e.family->form == ohmvist::Form::kPlatinum ? Form::kPlatinum
+                    : e.family->form == ohmvist::Form::kCopper ? Form::kCopper
+                                                               : Form::kLinear;
+  return {calibration, form, ToDouble(e.r0), w100, ToDouble(e.a), ToDouble(e.b), ToDouble(e.c)};
 }
 
 double ToleranceAt(const ToleranceClass& tolerance, double celsius) {
