@@ -15,12 +15,13 @@ struct LongOption {
   bool takesArgument;
 };
 
-constexpr std::array<LongOption, 7> kLongOptions{{
+constexpr std::array<LongOption, 8> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
     {"equation", 'e', false},
     {"decimal-separator", 's', true},
+    {"fit", 'f', true},
     {"help", 'h', false},
     {"version", 'v', false},
 }};
@@ -180,7 +181,12 @@ class Reader {
   }
 
   void Apply(char key, std::string_view argument) {
+    if (key == 'c' || key == 't' || key == 'r' || key == 'e') converting_ = true;
     switch (key) {
+      case 'f':
+        result_.action = CommandLine::Action::kFit;
+        result_.fitFile = argument;
+        break;
       case 'c':
         result_.settings.calibration = argument;
         break;
@@ -219,6 +225,12 @@ class Reader {
   }
 
   void Check() {
+    if (result_.action == CommandLine::Action::kFit) {
+      if (converting_ || !result_.values.empty()) {
+        Fail("option '--fit' takes no VALUE and none of -c, -t, -r and -e");
+      }
+      return;
+    }
     if (toTemperature_ && toResistance_) {
       return Fail("options -t (--to-temperature) and -r (--to-resistance) exclude each other");
     }
@@ -236,6 +248,7 @@ class Reader {
   bool done_ = false;
   bool toTemperature_ = false;
   bool toResistance_ = false;
+  bool converting_ = false;  // an option of conversions: -c, -t, -r or -e
 };
 
 }  // namespace

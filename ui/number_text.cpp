@@ -197,19 +197,56 @@ std::string EncodeUtf8(char32_t c) {
   return out;
 }
 
-std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+std::optional<NumberText> ScanNumber(std::string_view text, char32_t decimalSeparator) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
+  auto digits = [&] {
+    const std::size_t first = i;
+    while (i < n && IsDigit(text[i])) ++i;
+    return text.substr(first, i - first);
+  };
 
   while (at(i) == ' ') ++i;
 
-  bool negative = false;
+  NumberText number;
   if (at(i) == '+' || at(i) == '-') {
-    negative = at(i) == '-';
+    number.negative = at(i) == '-';
     ++i;
   }
+  number.integerDigits = digits();
+  bool separatorSeen = false;
+  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+    i += separator.size();
+    separatorSeen = true;
+    number.fractionDigits = digits();
+  }
+  if (number.integerDigits.empty() && !separatorSeen) return std::nullopt;
+
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool exponentNegative = false;
+    if (at(i) == '+' || at(i) == '-') {
+      exponentNegative = at(i) == '-';
+      ++i;
+    }
+    while (i < n && IsDigit(text[i])) {
+      if (number.exponent >= 500) return std::nullopt;
+      number.exponent = number.exponent * 10 + (text[i] - '0');
+      ++i;
+    }
+    if (exponentNegative) number.exponent = -number.exponent;
+  }
+
+  while (at(i) == ' ') ++i;
+  if (i != n) return std::nullopt;
+  return number;
+}
+
+std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSeparator) {
+  const std::optional<NumberText> number = ScanNumber(text, decimalSeparator);
+  if (!number) return std::nullopt;
 
   // While the integer fits 64 bits, every "times ten plus digit" step is exact
   // in the extended format too, so it is done in an integer; from there on
@@ -218,11 +255,9 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
   bool rounding = false;
   Extended mantissa;
   const Extended ten = Extended::FromInt(10);
-  std::int64_t fractionDigits = 0;
-  bool mantissaSeen = false;
-  auto readDigits = [&](bool fraction) {
-    while (i < n && IsDigit(text[i])) {
-      const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+  for (const std::string_view digits : {number->integerDigits, number->fractionDigits}) {
+    for (const char c : digits) {
+      const auto digit = static_cast<std::uint64_t>(c - '0');
       if (!rounding && whole <= (std::numeric_limits<std::uint64_t>::max() - 9) / 10) {
         whole = whole * 10 + digit;
       } else {
@@ -233,50 +268,17 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
         mantissa = mantissa * ten;
         mantissa = mantissa + Extended::FromUnsigned(digit);
       }
-      if (fraction) ++fractionDigits;
-      mantissaSeen = true;
-      ++i;
     }
-  };
-  readDigits(false);
-  if (!separator.empty() && text.substr(i, separator.size()) == separator) {
-    i += separator.size();
-    mantissaSeen = true;
-    readDigits(true);
   }
   if (!rounding) mantissa = Extended::FromUnsigned(whole);
-  if (!mantissaSeen || mantissa.IsInfinite()) {
-    return std::nullopt;
-  }
+  if (mantissa.IsInfinite()) return std::nullopt;
 
-  std::int64_t exponent = 0;
-  if (at(i) == 'E' || at(i) == 'e') {
-    ++i;
-    bool exponentNegative = false;
-    if (at(i) == '+' || at(i) == '-') {
-      exponentNegative = at(i) == '-';
-      ++i;
-    }
-    while (i < n && IsDigit(text[i])) {
-      if (exponent >= 500) {
-        return std::nullopt;
-      }
-      exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (exponentNegative) exponent = -exponent;
-  }
-
-  while (at(i) == ' ') ++i;
-  if (i != n) {
-    return std::nullopt;
-  }
-
-  const Extended value = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+  const auto fractionDigits = static_cast<std::int64_t>(number->fractionDigits.size());
+  const Extended value = ScaleByPowerOfTen(mantissa, number->exponent - fractionDigits);
   if (value.IsInfinite() || value.IsNaN()) {
     return std::nullopt;  // overflow, or zero times an infinite power
   }
-  return negative ? -value : value;
+  return number->negative ? -value : value;
 }
 
 std::optional<float> NarrowToSingle(Extended value) {

@@ -4,6 +4,7 @@
 // stop, U+066B...); it is passed in on every call, never kept here.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,21 @@ namespace ohmvist {
 // The UTF-8 bytes of `c`, or an empty string when `c` is no Unicode scalar
 // value (a surrogate or beyond U+10FFFF).
 std::string EncodeUtf8(char32_t c);
+
+// The parts of a number's text, as ParseNumber's grammar finds them: the
+// value is (integerDigits fractionDigits) * 10^(exponent - fractionDigits.size()),
+// exactly, with the sign. The views point into the text scanned.
+struct NumberText {
+  bool negative = false;
+  std::string_view integerDigits;   // before the separator, possibly empty
+  std::string_view fractionDigits;  // after it, possibly empty
+  std::int64_t exponent = 0;        // the exponent written, 0 when none; |exponent| < 5000
+};
+
+// Splits `text` by the grammar ParseNumber reads (below), or nullopt when
+// the text does not follow it. Nothing is computed: what ParseNumber refuses
+// for its size (an overflow) is no concern here.
+std::optional<NumberText> ScanNumber(std::string_view text, char32_t decimalSeparator);
 
 // Reads `text` of the form
 //   blanks* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] blanks*

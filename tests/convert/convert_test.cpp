@@ -248,6 +248,38 @@ TEST(ParseCommandLine, EquationOption) {
             "option '--equation' doesn't allow an argument");
 }
 
+TEST(ParseCommandLine, FitOption) {
+  using Action = CommandLine::Action;
+  struct Row {
+    std::vector<std::string_view> args;
+    Action action;
+    std::string file;
+    char32_t separator;
+    std::string error;
+  };
+  const std::string excluded = "option '--fit' takes no VALUE and none of -c, -t, -r and -e";
+  const Row rows[] = {
+      {{"--fit", "points.txt"}, Action::kFit, "points.txt", U'.', ""},
+      {{"-s", ",", "--fi=-"}, Action::kFit, "-", U',', ""},
+      {{"--fit", "-5"}, Action::kFit, "-5", U'.', ""},  // the next word is the file, whatever it looks like
+      {{"--fit", "p", "-e"}, Action::kUsageError, "", U'.', excluded},
+      {{"-c", "Pt100", "--fit", "p"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "20"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit"}, Action::kUsageError, "", U'.', "option '--fit' requires an argument"},
+      {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const CommandLine got = ParseCommandLine(row.args, U'.');
+    EXPECT_EQ(got.action, row.action);
+    EXPECT_EQ(got.error, row.error);
+    if (row.action == Action::kFit) {
+      EXPECT_EQ(got.fitFile, row.file);
+      EXPECT_EQ(got.settings.decimalSeparator, row.separator);
+    }
+  }
+}
+
 // The help names each equation's standard and both ends of its ranges, as
 // the core has them.
 TEST(HelpText, NamesEachEquationAndItsRanges) {
