@@ -93,8 +93,16 @@ std::pair<Words, Words> DivideMagnitudes(const Words& dividend, const Words& div
   const std::size_t divisorBits = BitLengthOf(divisor);
   if (dividendBits < divisorBits) return {Words{}, dividend};
   const std::size_t quotientBits = dividendBits - divisorBits + 1;
+  // The dividend's bits above the quotient's, shifted down.
   Words remainder;
-  for (std::size_t i = dividendBits; i-- > quotientBits;) ShiftInBit(remainder, Bit(dividend, i));
+  const std::size_t wordShift = quotientBits / 32;
+  const unsigned bitShift = quotientBits % 32;
+  for (std::size_t i = wordShift; i < dividend.size(); ++i) {
+    std::uint32_t word = dividend[i] >> bitShift;
+    if (bitShift != 0 && i + 1 < dividend.size()) word |= dividend[i + 1] << (32 - bitShift);
+    remainder.push_back(word);
+  }
+  Trim(remainder);
   Words quotient((quotientBits + 31) / 32);
   for (std::size_t i = quotientBits; i-- > 0;) {
     ShiftInBit(remainder, Bit(dividend, i));
