@@ -1,7 +1,10 @@
 #include "convert/fit_file.h"
 
+#include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>

@@ -69,16 +69,20 @@ FitOutcome Fit(std::string_view file, char32_t separator, std::uint32_t seed) {
   return FitFile(reader, "points", separator);
 }
 
+// The digits before any exponent, less the leading zeros of a number that is
+// not zero ("0.00000000000e+00" has 12).
 std::size_t SignificantDigits(std::string_view number) {
+  number = number.substr(0, number.find('e'));
   std::size_t digits = 0;
+  std::size_t leadingZeros = 0;
   bool leading = true;
   for (const char c : number) {
-    if (c == 'e') break;
     if (c < '0' || c > '9') continue;
+    ++digits;
     leading = leading && c == '0';
-    if (!leading) ++digits;
+    if (leading) ++leadingZeros;
   }
-  return digits;
+  return leadingZeros == digits ? digits : digits - leadingZeros;
 }
 
 }  // namespace
