@@ -209,8 +209,7 @@ class FitReader {
     out += '\n';
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const PointCheck check = Check(fit, points_[i]);
-      if ((check.slope.numerator.Sign() > 0) != (check.slope.denominator.Sign() > 0) ||
-          check.slope.numerator.IsZero()) {
+      if (check.slope.numerator.Sign() <= 0) {
         return Failed({texts_[i].line, "the fitted curve does not rise at this temperature"});
       }
       out += texts_[i].celsiusText + '\t' + texts_[i].ohmsText + '\t' +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace ohmvist {
@@ -212,6 +213,7 @@ std::strong_ordering operator<=>(const BigInteger& x, const BigInteger& y) {
 }
 
 BigInteger::Division BigInteger::Divide(const BigInteger& dividend, const BigInteger& divisor) {
+  if (divisor.IsZero()) throw std::domain_error("division by zero");
   auto [quotient, remainder] = DivideMagnitudes(dividend.magnitude_, divisor.magnitude_);
   return {Make(dividend.negative_ != divisor.negative_, std::move(quotient)),
           Make(dividend.negative_, std::move(remainder))};
@@ -243,6 +245,7 @@ BigInteger RoundedUp(const ScaledQuotient& q) {
 
 RoundedDecimal RoundToSignificant(const BigInteger& numerator, const BigInteger& denominator, int significant) {
   RoundedDecimal r;
+  if (denominator.IsZero()) throw std::domain_error("division by zero");
   if (numerator.IsZero()) return r;
   r.negative = (numerator.Sign() < 0) != (denominator.Sign() < 0);
   const BigInteger low = BigInteger::PowerOfTen(significant - 1);

@@ -44,7 +44,7 @@ class BigInteger {
 
   struct Division;
   // The quotient truncated towards zero and the remainder, which has the
-  // dividend's sign. `divisor` must not be zero.
+  // dividend's sign. Throws std::domain_error for a zero divisor.
   static Division Divide(const BigInteger& dividend, const BigInteger& divisor);
 
  private:
@@ -67,15 +67,15 @@ struct RoundedDecimal {
   int exponent = 0;
 };
 
-// numerator / denominator (denominator not zero) rounded to `significant`
+// numerator / denominator rounded to `significant`
 // significant digits (1 to 18), halves away from zero, from the exact
 // quotient: digits lies in [10^(significant-1), 10^significant), or is 0 for
-// a zero quotient.
+// a zero quotient. Throws std::domain_error for a zero denominator.
 RoundedDecimal RoundToSignificant(const BigInteger& numerator, const BigInteger& denominator, int significant);
 
-// numerator / denominator (denominator not zero) rounded to an integer
-// number of 10^-decimals, halves away from zero: the result times
-// 10^-decimals is the rounded value.
+// numerator / denominator rounded to an integer number of 10^-decimals,
+// halves away from zero: the result times 10^-decimals is the rounded value.
+// Throws std::domain_error for a zero denominator.
 BigInteger RoundToDecimals(const BigInteger& numerator, const BigInteger& denominator, int decimals);
 
 }  // namespace ohmvist

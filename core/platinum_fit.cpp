@@ -111,8 +111,10 @@ PlatinumFit FitPlatinum(std::span<const CalibrationPoint> points) {
 
   // z_k = numerators[k] / determinant; R0 = z_0 / 10^ohmsDecimals, and
   // R0 A = z_1 scale / 10^ohmsDecimals, R0 B with scale^2, R0 C with scale^4.
+  // The determinant of the normal equations is a Gram determinant, above
+  // zero when it is not zero, so R0 has the sign of its numerator.
   const BigInteger& n0 = fit.numerators[0];
-  if ((n0.Sign() > 0) != (fit.denominator.Sign() > 0) || n0.IsZero()) {
+  if (n0.Sign() <= 0) {
     fit.status = PlatinumFit::Status::kR0NotPositive;
     return fit;
   }

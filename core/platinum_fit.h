@@ -32,7 +32,8 @@ struct CalibrationPoint {
   ExactDecimal ohms;
 };
 
-// numerator / denominator; the denominator is not zero, of either sign.
+// numerator / denominator; the denominator is above zero (in a residual,
+// only where the slope is).
 struct Fraction {
   BigInteger numerator;
   BigInteger denominator;

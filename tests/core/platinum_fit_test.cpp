@@ -4,6 +4,7 @@
 // sets give the solution worked out by hand.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ TEST(RoundToSignificant, TwelveDigitsHalvesAwayFromZero) {
     EXPECT_EQ(r.digits, row.digits);
     EXPECT_EQ(r.exponent, row.exponent);
   }
+  EXPECT_THROW(RoundToSignificant(1, 0, 12), std::domain_error);  // rather than no end
+  EXPECT_THROW(RoundToSignificant(0, 0, 12), std::domain_error);
+  EXPECT_THROW(RoundToDecimals(0, 0, 3), std::domain_error);
   EXPECT_EQ(RoundToDecimals(-2, 3, 3).ToString(), "-667");
   EXPECT_EQ(RoundToDecimals(1, 2000, 3).ToString(), "1");      // 0.0005 away from zero
   EXPECT_EQ(RoundToDecimals(-1, 2001, 3).ToString(), "0");     // just below a half
