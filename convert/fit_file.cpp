@@ -113,7 +113,7 @@ std::string ExponentText(const RoundedDecimal& d, const std::string& separator) 
   const std::string digits = d.digits == 0 ? std::string(kSignificantDigits, '0') : std::to_string(d.digits);
   const int exponent = d.digits == 0 ? 0 : d.exponent + kSignificantDigits - 1;
   std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (power.size() < 2) power.insert(0, "0");
+  if (power.size() < 2) power = "0" + power;
   return std::string(d.negative ? "-" : "") + digits.substr(0, 1) + separator + digits.substr(1) +
          (exponent < 0 ? "e-" : "e+") + power;
 }

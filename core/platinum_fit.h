@@ -43,7 +43,8 @@ struct PlatinumFit {
   enum class Status {
     kFitted,
     kTooFewPoints,    // fewer points than unknowns
-    kUndetermined,    // the points leave the least-squares solution open
+    kUndetermined,    // the points leave the least-squares solution open (only
+                      // when temperatures repeat: see FitPlatinum)
     kR0NotPositive,   // the solution has R0 <= 0: no sensor has that curve
   };
   Status status = Status::kTooFewPoints;
@@ -63,6 +64,21 @@ struct PlatinumFit {
 
 // Fits the points, which may come in any order. Temperatures that repeat are
 // used as they are: refusing them is the caller's choice.
+//
+// With distinct temperatures and at least as many points as unknowns the
+// solution is always determined. Without C, three distinct temperatures fix
+// a quadratic. With C, points that left it open would let
+// q(t) + d g(t) vanish at all of them, q quadratic, d != 0 (else q has too
+// many roots), g = (t - 100) t^3 below 0 degC and 0 above. Take any four,
+// one at least below 0 degC, and d = 1. Four below: t^4 - 100 t^3 + q(t)
+// has four negative roots, whose sum would be 100. Three below, n1..n3, and
+// p >= 0: the quartic's fourth root is r = 100 - (n1 + n2 + n3), and
+// q(p) = e2 p^2 - e3 p + e4 in the elementary symmetric functions of
+// n1, n2, n3, r, with e2 < 0, e4 < 0 and (arithmetic and geometric means)
+// e3 > 0, so q(p) < 0. Two and two, p1 and p2 >= 0: q = c (t - p1) (t - p2)
+// and c = -t^3 (t - 100) / ((t - p1) (t - p2)) at both points below, but
+// that ratio changes strictly monotonically there. One below: q has three
+// roots, so q = 0 and g(t) = 0 at a negative t, which it is not.
 PlatinumFit FitPlatinum(std::span<const CalibrationPoint> points);
 
 // The fitted curve at one of the points it was fitted to (a temperature
