@@ -118,7 +118,9 @@ std::string ExponentText(const RoundedDecimal& d, const std::string& separator) 
          (exponent < 0 ? "e-" : "e+") + power;
 }
 
-RoundedDecimal Significant(const Fraction& f) { return RoundToSignificant(f.numerator, f.denominator, kSignificantDigits); }
+RoundedDecimal Significant(const Fraction& f) {
+  return RoundToSignificant(f.numerator, f.denominator, kSignificantDigits);
+}
 
 std::string ResidualText(const Fraction& f, const std::string& separator) {
   const BigInteger units = RoundToDecimals(f.numerator, f.denominator, kResidualDecimals);

@@ -156,8 +156,9 @@ LineReader::ReadFn ReaderOf(Stream stream, std::string what) {
 }
 
 LineReader::ReadFn ReaderOfFile(const std::string& path) {
-  const HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Another program may be writing the file (a logger): reading it is still fine.
+  const HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw ErrorOf(path, GetLastError());
   // Closed with the last copy of the reader.
   return ReaderOfHandle(std::shared_ptr<const HANDLE>(new HANDLE(file),

@@ -104,7 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!rest.starts_with(' ')) {
       std::size_t line = 0;
       std::size_t i = 0;
-      for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) line = line * 10 + static_cast<std::size_t>(rest[i] - '0');
+      for (; i < rest.size() && rest[i] >= '0' && rest[i] <= '9'; ++i) {
+        line = line * 10 + static_cast<std::size_t>(rest[i] - '0');
+      }
       if (i == 0 || !rest.substr(i).starts_with(": ") || line == 0 || line > lines.size()) {
         Fail("message without a line of the file", m);
       }
