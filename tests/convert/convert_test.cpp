@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/converter.h"
+#include "convert/fit_file.h"
 #include "convert/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
@@ -246,6 +247,24 @@ TEST(ParseCommandLine, EquationOption) {
   EXPECT_FALSE(ParseCommandLine(std::vector<std::string_view>{"-r"}, U'.').settings.equation);
   EXPECT_EQ(ParseCommandLine(std::vector<std::string_view>{"--equation=1"}, U'.').error,
             "option '--equation' doesn't allow an argument");
+}
+
+// A line over the reader's limit is never read, so it cannot be a point.
+TEST(FitFile, ALineTooLongIsRefused) {
+  const std::string input = "0 100\n100 138.50550000000000000001\n200 175.856\n";
+  std::size_t at = 0;
+  LineReader lines(
+      [&](char* buffer, std::size_t capacity) {
+        const std::size_t n = std::min(capacity, input.size() - at);
+        std::copy_n(input.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      16, 4);
+  const FitOutcome outcome = FitFile(lines, "points.txt", U'.');
+  EXPECT_FALSE(outcome.fitted);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.message, "points.txt:2: the line is too long");
 }
 
 TEST(ParseCommandLine, FitOption) {
