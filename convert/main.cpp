@@ -1,6 +1,7 @@
 // ohmvist-convert: the calculator's conversions for scripts and whole files.
 // Reads the command line and the locale, then converts the values given as
-// arguments or the lines of standard input (convert/converter.h).
+// arguments or the lines of standard input (convert/converter.h), or fits a
+// sensor's curve to a file of calibration points (convert/fit_file.h).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "convert/converter.h"
+#include "convert/fit_file.h"
 #include "convert/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
@@ -37,6 +39,27 @@ void Complain(std::string_view message) {
   Print(Stream::kError, std::string(kConverterName) + ": " + std::string(message) + "\n");
 }
 
+// --fit: the options and the points' table on standard output, or one
+// message and nothing on standard output.
+int Fit(const CommandLine& commandLine) {
+  const bool standardInput = commandLine.fitFile == "-";
+  const std::string name = standardInput ? "standard input" : commandLine.fitFile;
+  try {
+    LineReader lines(standardInput ? ReaderOf(Stream::kInput, name) : ReaderOfFile(name), kMaxLineLength,
+                     kReadBlock);
+    const FitOutcome outcome = FitFile(lines, name, commandLine.settings.decimalSeparator);
+    if (!outcome.fitted) {
+      Complain(OneLine(outcome.message));
+      return 1;
+    }
+    WriterOf(Stream::kOutput, "write error")(outcome.output);
+  } catch (const IoError& error) {
+    Complain(OneLine(error.what()));
+    return kUsageStatus;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,6 +81,8 @@ int main(int argc, char* argv[]) {
       Complain("write error");
       return kUsageStatus;
     }
+    case CommandLine::Action::kFit:
+      return Fit(commandLine);
     case CommandLine::Action::kConvert:
       break;
   }

@@ -23,12 +23,13 @@ constexpr char kCvdA = 'A';
 constexpr char kCvdB = 'B';
 constexpr char kCvdC = 'C';
 
-constexpr std::array<LongOption, 11> kLongOptions{{
+constexpr std::array<LongOption, 12> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
     {"equation", 'e', false},
     {"decimal-separator", 's', true},
+    {"fit", 'f', true},
     {"help", 'h', false},
     {"version", 'v', false},
     {"r0", kR0, true},
@@ -202,7 +203,15 @@ class Reader {
   }
 
   void Apply(char key, std::string_view argument) {
+    if (key == 'c' || key == 't' || key == 'r' || key == 'e' || key == kR0 || key == kCvdA || key == kCvdB ||
+        key == kCvdC) {
+      converting_ = true;
+    }
     switch (key) {
+      case 'f':
+        result_.action = CommandLine::Action::kFit;
+        result_.fitFile = argument;
+        break;
       case 'c':
         result_.settings.calibration = argument;
         break;
@@ -249,6 +258,12 @@ class Reader {
   }
 
   void Check() {
+    if (result_.action == CommandLine::Action::kFit) {
+      if (converting_ || !result_.values.empty()) {
+        Fail("option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*");
+      }
+      return;
+    }
     if (toTemperature_ && toResistance_) {
       return Fail("options -t (--to-temperature) and -r (--to-resistance) exclude each other");
     }
@@ -325,6 +340,7 @@ class Reader {
   bool toTemperature_ = false;
   bool toResistance_ = false;
   std::array<std::optional<std::string>, 4> ownTexts_;  // --r0, --cvd-a, --cvd-b, --cvd-c as given
+  bool converting_ = false;  // an option of conversions: -c, -t, -r, -e, --r0 or --cvd-*
 };
 
 }  // namespace
@@ -406,6 +422,7 @@ std::string FamiliesText(bool russian) {
 std::string HelpText(bool russian) {
   if (russian) {
     return "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"
+           "  или:         ohmvist-convert --fit ФАЙЛ [-s ЗНАК]\n"
            "Пересчитывает показания термометров сопротивления по градуировочным\n"
            "таблицам Ohmvist или по уравнениям стандартов: сопротивление в омах\n"
            "в температуру в градусах Цельсия или температуру в сопротивление.\n"
@@ -428,6 +445,9 @@ std::string HelpText(bool russian) {
            "                                  свидетельства о поверке датчика\n"
            "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n" +
            std::string(SeparatorDefaultHelp(true)) +
+           "      --fit=ФАЙЛ                подобрать R0, A, B и C платинового датчика\n"
+           "                                  по точкам градуировки в ФАЙЛЕ (см. ниже;\n"
+           "                                  «-» — стандартный ввод)\n"
            "      --help     показать эту справку и выйти\n"
            "      --version  показать сведения о версии и выйти\n"
            "\n"
@@ -450,8 +470,26 @@ std::string HelpText(bool russian) {
            "прежним, диапазон в омах следует за датчиком.\n" +
            FamiliesText(true) +
            "\n"
-           "Код возврата: 0, если пересчитаны все значения; 1, если хотя бы одно\n"
-           "не пересчитано; 2 при ошибке в параметрах и при ошибке чтения или записи.\n"
+           "С --fit каждая строка ФАЙЛА — точка градуировки: температура в °С и\n"
+           "сопротивление в омах через пробелы или табуляцию, числа как значения,\n"
+           "точно как записаны; пустые строки и строки с «#» в начале пропускаются.\n"
+           "Подбирается точное решение по методу наименьших квадратов (по\n"
+           "сопротивлению) для R = R0 (1 + A t + B t²) и ниже 0 °С ещё R0 C (t - 100) t³;\n"
+           "C — только если есть точка ниже 0 °С. Первая строка вывода — параметры\n"
+           "для -e -c Pt100: --r0 R0 --cvd-a A --cvd-b B [--cvd-c C], у каждого числа\n"
+           "12 значащих цифр (точное решение, округлённое один раз, половина — от\n"
+           "нуля). Затем по строке на точку через табуляцию: температура и\n"
+           "сопротивление как записаны, сопротивление по подобранной кривой\n"
+           "(12 значащих цифр) и отклонение в милликельвинах с тремя знаками после\n"
+           "запятой (записанное минус подобранное, делённое на крутизну кривой).\n"
+           "Температуры не должны повторяться и должны лежать от -273,15 до 1000 °С,\n"
+           "сопротивления — больше 0 и не больше 1000000 Ом, не больше 50 знаков после\n"
+           "запятой; точек нужно не меньше 3, а с C — не меньше 4. Иначе выводится\n"
+           "одно сообщение с номером строки, а на стандартный вывод — ничего.\n"
+           "\n"
+           "Код возврата: 0, если пересчитаны все значения (или точки подобраны);\n"
+           "1, если хотя бы одно не пересчитано (или точки подобрать нельзя); 2 при\n"
+           "ошибке в параметрах и при ошибке чтения или записи.\n"
            "\n"
            "Примеры:\n"
            "  ohmvist-convert 100                  температура Pt100 при 100 Ом\n"
@@ -460,9 +498,11 @@ std::string HelpText(bool russian) {
            "  ohmvist-convert -e -c Pt1000 1385    температура Pt1000 при 1385 Ом\n"
            "  ohmvist-convert -e -c Pt100 --r0 100,012 --cvd-a 3,9092e-3 119,41\n"
            "                                       то же для датчика со свидетельством\n"
-           "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n";
+           "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n"
+           "  ohmvist-convert --fit points.txt     подобрать кривую датчика по точкам\n";
   }
   return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
+         "  or:  ohmvist-convert --fit FILE [-s CHAR]\n"
          "Convert resistance-thermometer readings with Ohmvist's calibration tables\n"
          "or the standards' equations: resistances in ohms to temperatures in degrees\n"
          "Celsius, or temperatures to resistances. Each VALUE is converted; with\n"
@@ -482,6 +522,9 @@ std::string HelpText(bool russian) {
          "                                  sensor's calibration certificate\n"
          "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n" +
          std::string(SeparatorDefaultHelp(false)) +
+         "      --fit=FILE                fit a platinum sensor's R0, A, B and C to the\n"
+         "                                  calibration points in FILE ('-' for standard\n"
+         "                                  input; see below)\n"
          "      --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"
@@ -503,8 +546,25 @@ std::string HelpText(bool russian) {
          "range in ohms follows the sensor.\n" +
          FamiliesText(false) +
          "\n"
-         "Exit status: 0 if every value was converted, 1 if any was not, 2 for a\n"
-         "usage error or when reading or writing fails.\n"
+         "With --fit each line of FILE is a calibration point: the temperature in °C\n"
+         "and the resistance in ohms, separated by blanks or tabs, read like values\n"
+         "and taken exactly as written; blank lines and lines starting with '#' are\n"
+         "skipped. The fit is the exact least-squares solution, in resistance, for\n"
+         "R = R0 (1 + A t + B t²), plus R0 C (t - 100) t³ below 0 °C; C only when a\n"
+         "point lies below 0 °C. The first output line is the options for\n"
+         "-e -c Pt100: --r0 R0 --cvd-a A --cvd-b B [--cvd-c C], each number with\n"
+         "12 significant digits (the exact solution rounded once, halves away from\n"
+         "zero). Then one line a point, tab separated: the temperature and the\n"
+         "resistance as written, the fitted curve's resistance (12 significant\n"
+         "digits) and the residual in millikelvin with three decimals (written less\n"
+         "fitted, over the curve's slope). Temperatures must differ and lie from\n"
+         "-273.15 to 1000 °C, resistances above 0 and at most 1000000 ohms, with at\n"
+         "most 50 decimals; at least 3 points are needed, 4 with C. Otherwise one\n"
+         "message names the line, and nothing goes to standard output.\n"
+         "\n"
+         "Exit status: 0 if every value was converted (or the points were fitted),\n"
+         "1 if any was not (or the points cannot be fitted), 2 for a usage error or\n"
+         "when reading or writing fails.\n"
          "\n"
          "Examples:\n"
          "  ohmvist-convert 100                  temperature of a Pt100 at 100 ohms\n"
@@ -513,7 +573,8 @@ std::string HelpText(bool russian) {
          "  ohmvist-convert -e -c Pt1000 1385    temperature of a Pt1000 at 1385 ohms\n"
          "  ohmvist-convert -e -c Pt100 --r0 100.012 --cvd-a 3.9092e-3 119.41\n"
          "                                       the same for a calibrated sensor\n"
-         "  ohmvist-convert -c 50M < readings    convert a file line by line\n";
+         "  ohmvist-convert -c 50M < readings    convert a file line by line\n"
+         "  ohmvist-convert --fit points.txt     fit a sensor's curve to its points\n";
 }
 
 }  // namespace ohmvist

@@ -4,6 +4,7 @@
 //                   [-r | --to-resistance] [-e | --equation]
 //                   [-s CHAR | --decimal-separator=CHAR]
 //                   [--help] [--version] [--] [VALUE...]
+//   ohmvist-convert --fit FILE [-s CHAR | --decimal-separator=CHAR]
 //
 // Read the GNU way: short options may be bundled (-rc53M, -rs,) and take their
 // argument joined or as the next word; long options may be shortened to any
@@ -23,10 +24,11 @@
 namespace ohmvist {
 
 struct CommandLine {
-  enum class Action { kConvert, kHelp, kVersion, kUsageError };
+  enum class Action { kConvert, kFit, kHelp, kVersion, kUsageError };
   Action action = Action::kConvert;
   Settings settings;                // for kConvert
   std::vector<std::string> values;  // for kConvert, in order; none means standard input
+  std::string fitFile;              // for kFit: the calibration points' file, "-" for standard input
   std::string error;                // for kUsageError: one line, without the program name
 };
 
@@ -34,7 +36,7 @@ struct CommandLine {
 // `localeSeparator` is the separator when no -s is given. The first --help or
 // --version wins unless a malformed option comes before it. After the
 // options it refuses both directions at once and an unknown calibration name
-// (its message lists the six names).
+// (its message lists the six names); --fit takes -s alone, no VALUE.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator);
 
 // The --help text, in Russian or in English.

@@ -48,6 +48,10 @@ enum class Stream { kInput, kOutput, kError };
 // naming `what` on failure.
 LineReader::ReadFn ReaderOf(Stream stream, std::string what);
 
+// Reads the file at `path` (UTF-8) as bytes, opened at once; throws IoError
+// naming the path when it cannot be opened or read.
+LineReader::ReadFn ReaderOfFile(const std::string& path);
+
 // Writes all bytes to `stream`, text with "\n" line ends in UTF-8; throws
 // IoError naming `what` on failure. Windows gets "\r\n" line ends, and a
 // console gets the text as UTF-16 whatever its code page.

@@ -1,5 +1,6 @@
 #include "convert/system.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <utility>
 
 namespace ohmvist {
@@ -58,14 +60,34 @@ std::string_view SeparatorDefaultHelp(bool russian) {
 
 bool HelpInRussian(const GetEnvFn& getEnv) { return MessagesInRussian(getEnv); }
 
-LineReader::ReadFn ReaderOf(Stream stream, std::string what) {
-  return [fd = DescriptorOf(stream), what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
+namespace {
+
+LineReader::ReadFn ReaderOfDescriptor(std::shared_ptr<const int> fd, std::string what) {
+  return [fd = std::move(fd), what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
     for (;;) {
-      const ssize_t got = read(fd, buffer, capacity);
+      const ssize_t got = read(*fd, buffer, capacity);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) throw IoError(what + ": " + std::strerror(errno));
     }
   };
+}
+
+}  // namespace
+
+LineReader::ReadFn ReaderOf(Stream stream, std::string what) {
+  return ReaderOfDescriptor(std::make_shared<const int>(DescriptorOf(stream)), std::move(what));
+}
+
+LineReader::ReadFn ReaderOfFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError(path + ": " + std::strerror(errno));
+  // Closed with the last copy of the reader.
+  return ReaderOfDescriptor(std::shared_ptr<const int>(new int(fd),
+                                                       [](const int* open) {
+                                                         close(*open);
+                                                         delete open;
+                                                       }),
+                            path);
 }
 
 OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <memory>
 #include <utility>
 
 namespace ohmvist {
@@ -83,6 +84,22 @@ std::string WithCrLf(std::string_view bytes) {
   return text;
 }
 
+// ReadFile hands over the bytes as they are: no byte ends the input early
+// and no carriage return is dropped.
+LineReader::ReadFn ReaderOfHandle(std::shared_ptr<const HANDLE> handle, std::string what) {
+  return [handle = std::move(handle), what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
+    if (*handle == nullptr || *handle == INVALID_HANDLE_VALUE) return 0;
+    DWORD got = 0;
+    const DWORD asked = capacity > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(capacity);
+    if (ReadFile(*handle, buffer, asked, &got, nullptr) == 0) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer has finished
+      throw ErrorOf(what, error);
+    }
+    return got;
+  };
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char*[]) {
@@ -144,19 +161,21 @@ LineReader::ReadFn ReaderOf(Stream stream, std::string what) {
       return utf8.size();
     };
   }
-  // ReadFile hands over the bytes as they are: no byte ends the input early
-  // and no carriage return is dropped.
-  return [handle, what = std::move(what)](char* buffer, std::size_t capacity) -> std::size_t {
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return 0;
-    DWORD got = 0;
-    const DWORD asked = capacity > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(capacity);
-    if (ReadFile(handle, buffer, asked, &got, nullptr) == 0) {
-      const DWORD error = GetLastError();
-      if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;  // the writer has finished
-      throw ErrorOf(what, error);
-    }
-    return got;
-  };
+  return ReaderOfHandle(std::make_shared<const HANDLE>(handle), std::move(what));
+}
+
+LineReader::ReadFn ReaderOfFile(const std::string& path) {
+  // Another program may be writing the file (a logger): reading it is still fine.
+  const HANDLE file = CreateFileW(WideOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw ErrorOf(path, GetLastError());
+  // Closed with the last copy of the reader.
+  return ReaderOfHandle(std::shared_ptr<const HANDLE>(new HANDLE(file),
+                                                      [](const HANDLE* open) {
+                                                        CloseHandle(*open);
+                                                        delete open;
+                                                      }),
+                        path);
 }
 
 OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {

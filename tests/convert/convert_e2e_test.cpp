@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -176,6 +177,103 @@ TEST(ConvertProgram, FamiliesAndOwnSensors) {
        {"ohmvist-convert: option '--r0': '1OO' is not a number", kTryHelp}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// --fit: the options line and one line a point, or one message naming the
+// line at fault and nothing on standard output.
+TEST(ConvertProgram, FitCalibrationPoints) {
+  const Texts fit = {"--fit", "-"};
+  auto in = [](const std::string& name, const std::string& what) { return "ohmvist-convert: " + name + what; };
+  const std::string input = in("standard input", "");
+  const Case cases[] = {
+      {"points on the standard's Pt100 curve give its coefficients; comments, blank lines, tabs, CRLF", fit,
+       "# Pt100 by the equation\r\n\r\n-200\t18.52008\r\n  -100   60.25584\n   # 0 degC next\n0 100\n"
+       "100 138.5055\n850 390.481125",
+       {}, 0,
+       "--r0 100.000000000 --cvd-a 3.90830000000e-03 --cvd-b -5.77500000000e-07 --cvd-c -4.18300000000e-12\n"
+       "-200\t18.52008\t18.5200800000\t0.000\n-100\t60.25584\t60.2558400000\t0.000\n"
+       "0\t100\t100.000000000\t0.000\n100\t138.5055\t138.505500000\t0.000\n850\t390.481125\t390.481125000\t0.000\n",
+       {}},
+      // Residuals -0.5, 1.5, -1.5 and 0.5 ohm, orthogonal to 1, t and t^2:
+      // R0 = 100.5, A = 27/6700, B = -1/402000; slopes 0.405 - 0.0005 t.
+      {"a least-squares fit at and above 0 degC: no C", fit, "0 100\n100 140\n200 170\n300 200\n", {}, 0,
+       "--r0 100.500000000 --cvd-a 4.02985074627e-03 --cvd-b -2.48756218905e-06\n"
+       "0\t100\t100.500000000\t-1234.568\n100\t140\t138.500000000\t4225.352\n"
+       "200\t170\t171.500000000\t-4918.033\n300\t200\t199.500000000\t1960.784\n",
+       {}},
+      {"the separator in effect, exponents, points as written", {"--fit=-", "-s", ","},
+       "-1e2 60\n-50 80\n0 100\n1,0E2 139\n200 175,00\n", {}, 0,
+       "--r0 100,152694611 --cvd-a 4,00107620101e-03 --cvd-b -1,31535679053e-06 --cvd-c 6,21805028250e-11\n"
+       "-1e2\t60\t60,0089820359\t-23,423\n-50\t80\t79,9041916168\t235,919\n0\t100\t100,152694611\t-381,052\n"
+       "1,0E2\t139\t138,907185629\t247,921\n200\t175,00\t175,026946108\t-77,426\n",
+       {}},
+      {"a point below 0 degC asks for four", fit, "0 100\n-10 96\n100 140\n", {}, 1, "",
+       {input + ": 3 points, but fitting R0, A, B and C needs at least 4"}},
+      {"no points", fit, "# nothing yet\n", {}, 1, "", {input + ": 0 points, but fitting R0, A and B needs at least 3"}},
+      {"a number that does not read", fit, "0 100\n100 14O\n200 170\n", {}, 1, "",
+       {input + ":2: the resistance is not a number"}},
+      {"the decimal separator not in effect", fit, "0 100\n100,5 140\n200 170\n", {}, 1, "",
+       {input + ":2: the temperature is not a number"}},
+      {"the same temperature twice, -0 and 0.0", fit, "-0 100\n100 140\n0.0 100.1\n200 170\n", {}, 1, "",
+       {input + ":3: the same temperature as on line 1"}},
+      {"one number", fit, "0 100\n100\n", {}, 1, "",
+       {input + ":2: expected two numbers, the temperature in °C and the resistance in ohms"}},
+      {"three", fit, "0 100 # ice\n", {}, 1, "",
+       {input + ":1: expected two numbers, the temperature in °C and the resistance in ohms"}},
+      {"below absolute zero", fit, "0 100\n-273.1500001 1\n", {}, 1, "",
+       {input + ":2: the temperature must be from -273.15 to 1000 °C"}},
+      {"no resistance", fit, "0 0\n", {}, 1, "", {input + ":1: the resistance must be above 0 and at most 1000000 ohms"}},
+      {"too many decimals", fit, "0 1e-51\n", {}, 1, "", {input + ":1: the resistance has more than 50 decimals"}},
+      {"a fit with R0 = 0", fit, "100 100\n200 200\n300 300\n", {}, 1, "",
+       {input + ": the fitted R0 is not above 0: the points fit no sensor"}},
+      {"a curve with its top at a point", fit, "0 100\n100 200\n200 100\n", {}, 1, "",
+       {input + ":2: the fitted curve does not rise at this temperature"}},
+      {"a file that is not there", {"--fit", "no-such-points"}, "", {}, 2, "", {}},
+      {"values besides --fit", {"--fit", "-", "5"}, "", {}, 2, "",
+       {"ohmvist-convert: option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*", kTryHelp}},
+  };
+  for (const Case& c : cases) {
+    if (c.status == 2 && c.err.empty()) {
+      // The system's own words for a missing file differ; the start does not.
+      SCOPED_TRACE(c.why);
+      Invocation how;
+      how.args = c.args;
+      const Outcome got = RunProgram(kProgram, how);
+      EXPECT_EQ(got.status, 2);
+      EXPECT_EQ(got.out, "");
+      EXPECT_TRUE(got.err.starts_with(in("no-such-points", ": "))) << got.err;
+      continue;
+    }
+    Check(c);
+  }
+
+  // A named file, by a path relative to the working folder.
+  const std::string path = "fit-points-e2e.txt";
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fputs("0 100\n100 140\n200 170\n200 171\n", file);
+  std::fclose(file);
+  Check({"a named file's name in the message", {"--fit", path}, "", {}, 1, "",
+         {in(path, ":4: the same temperature as on line 3")}});
+  std::remove(path.c_str());
+
+  // The first line, pasted after -e -c Pt100 with the same separator, is
+  // taken and converts with the fitted sensor: its resistances at the points
+  // are the fitted ones in four decimals.
+  Invocation fitting;
+  fitting.args = {"--fit", "-", "-s", ","};
+  fitting.input = "-1e2 60\n-50 80\n0 100\n1,0E2 139\n200 175,00\n";
+  const Outcome fitted = RunProgram(kProgram, fitting);
+  ASSERT_EQ(fitted.status, 0);
+  const std::string firstLine = Lines(FromNative(fitted.out)).at(0);
+  Texts pasted = {"-e", "-c", "Pt100", "-s", ",", "-r"};
+  for (std::size_t at = 0; at < firstLine.size();) {
+    const std::size_t end = std::min(firstLine.find(' ', at), firstLine.size());
+    pasted.emplace_back(firstLine.substr(at, end - at));
+    at = end + 1;
+  }
+  pasted.insert(pasted.end(), {"-100", "-50", "0", "100", "200"});
+  Check({"the fitted line pasted", pasted, "", {}, 0, "60,0090\n79,9042\n100,1527\n138,9072\n175,0269\n", {}});
 }
 
 TEST(ConvertProgram, StandardInput) {

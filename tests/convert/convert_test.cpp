@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/converter.h"
+#include "convert/fit_file.h"
 #include "convert/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
@@ -320,6 +321,58 @@ TEST(Converter, OwnSensor) {
   EXPECT_EQ(err, "ohmvist-convert: 3: " + range + "ohmvist-convert: 5: " + range +
                      "ohmvist-convert: 6: Ошибка!; Проверьте правильность ввода.\n");
 }
+
+// A line over the reader's limit is never read, so it cannot be a point.
+TEST(FitFile, ALineTooLongIsRefused) {
+  const std::string input = "0 100\n100 138.50550000000000000001\n200 175.856\n";
+  std::size_t at = 0;
+  LineReader lines(
+      [&](char* buffer, std::size_t capacity) {
+        const std::size_t n = std::min(capacity, input.size() - at);
+        std::copy_n(input.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      16, 4);
+  const FitOutcome outcome = FitFile(lines, "points.txt", U'.');
+  EXPECT_FALSE(outcome.fitted);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.message, "points.txt:2: the line is too long");
+}
+
+TEST(ParseCommandLine, FitOption) {
+  using Action = CommandLine::Action;
+  struct Row {
+    std::vector<std::string_view> args;
+    Action action;
+    std::string file;
+    char32_t separator;
+    std::string error;
+  };
+  const std::string excluded = "option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*";
+  const Row rows[] = {
+      {{"--fit", "points.txt"}, Action::kFit, "points.txt", U'.', ""},
+      {{"-s", ",", "--fi=-"}, Action::kFit, "-", U',', ""},
+      {{"--fit", "-5"}, Action::kFit, "-5", U'.', ""},  // the next word is the file, whatever it looks like
+      {{"--fit", "p", "-e"}, Action::kUsageError, "", U'.', excluded},
+      {{"-c", "Pt100", "--fit", "p"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "20"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "--cvd-a", "3.9e-3"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit"}, Action::kUsageError, "", U'.', "option '--fit' requires an argument"},
+      {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    const CommandLine got = ParseCommandLine(row.args, U'.');
+    EXPECT_EQ(got.action, row.action);
+    EXPECT_EQ(got.error, row.error);
+    if (row.action == Action::kFit) {
+      EXPECT_EQ(got.fitFile, row.file);
+      EXPECT_EQ(got.settings.decimalSeparator, row.separator);
+    }
+  }
+}
+
 
 // The help describes each family of the core's table: its standard, its
 // coefficients' range in degC and in multiples of R0, and GOST's nominal R0s.
