@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,17 +216,29 @@ TEST(Equations, SensorNames) {
   for (const Calibration& c : Calibrations) EXPECT_TRUE(SensorNamed(c.name)) << c.name;
 }
 
+// One conversion and its four-decimal result, shown without any message.
+struct ResultRow {
+  const char* name;
+  bool toResistance;
+  const char* input;
+  const char* result;
+  const char* why;
+};
+
+void ExpectResults(std::span<const ResultRow> rows) {
+  for (const ResultRow& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.input + ": " + row.why);
+    Shown shown;
+    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
+              row.result);
+    EXPECT_TRUE(shown.texts.empty());
+  }
+}
+
 // Results checked by hand: exact decimals at whole temperatures, and the
 // sign of a negative result that rounds to zero.
 TEST(Equations, KnownResults) {
-  struct Row {
-    const char* name;
-    bool toResistance;
-    const char* input;
-    const char* result;
-    const char* why;
-  };
-  const Row rows[] = {
+  const ResultRow rows[] = {
       {"50\u041F", true, "-30", "44.0195", "44.019455585 by hand, the C term in"},
       {"50\u041F", false, "44.14", "-29.3981", "the table's node at -30 degC"},
       {"Pt100", true, "50", "119.3971", "119.397125 rounds down"},
@@ -244,13 +257,7 @@ TEST(Equations, KnownResults) {
       {"100\u041D", true, "150", "198.6796", "198.679645 by hand, the C term in"},
       {"Pt1000", true, "50", "1193.9713", "1193.97125: ten Pt100s, the half away from zero"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.why);
-    Shown shown;
-    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
-              row.result);
-    EXPECT_TRUE(shown.texts.empty());
-  }
+  ExpectResults(rows);
 }
 
 // Results whose exact value lies 1e-12 to 1e-11 from a half-way point, on
@@ -261,14 +268,7 @@ TEST(Equations, KnownResults) {
 // significant digits; the results are the exact values' four-decimal
 // roundings, found with 60-digit arithmetic.
 TEST(Equations, ResultsNearAHalfFollowTheExactValue) {
-  struct Row {
-    const char* name;
-    bool toResistance;
-    const char* input;
-    const char* result;
-    const char* why;
-  };
-  const Row rows[] = {
+  const ResultRow rows[] = {
       {"53M", true, "10.0002214545043848", "55.2578", "55.25784999999800 ohm, 2.0e-12 short of the half"},
       {"53M", false, "55.25781128899954844", "10.0000", "10.00004999999800 degC, 2.0e-12 short of the half"},
       {"53M", false, "50.742188711", "-10.0001", "-10.00005 degC exactly"},
@@ -327,13 +327,7 @@ TEST(Equations, ResultsNearAHalfFollowTheExactValue) {
       {"53M", true, "-3.34595624061741518", "52.2445", "6.6e-12 short of the half"},
       {"53M", false, "42.6174954110000068", "-45.9851", "3e-14 below the half: taken for it"},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.name) + " " + row.input + ": " + row.why);
-    Shown shown;
-    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
-              row.result);
-    EXPECT_TRUE(shown.texts.empty());
-  }
+  ExpectResults(rows);
 }
 
 // Rounding to four decimals decides on the exact binary value: values that
