@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "core/uint128.h"
 
@@ -172,6 +174,48 @@ SignificantDigits SignificantDigitsOf(std::uint32_t magnitudeBits) {
     }
   }
   return s;
+}
+
+constexpr std::array<std::uint64_t, 18> kPowersOfTen = [] {
+  std::array<std::uint64_t, 18> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// What FormatResult writes, as a count of ten-thousandths, for a magnitude of
+// at least 1e-4 and below 1e10, which is where nearly every result lies;
+// nullopt elsewhere. It gives what the general path gives, without writing
+// out the digits: the magnitude is m * 2^e, m below 2^24, so
+//   value * 10^4 = m * 10^4 * 2^e = q + f / 2^k   (k = -e when e < 0)
+// with q its whole part, which has n <= 14 digits here. The 18 significant
+// digits keep p = 18 - n >= 4 decimals of f / 2^k, rounded to nearest with
+// ties to even, and the result is q + 1 exactly when that rounded fraction is
+// at least one half (a fraction rounded up to 1 gives q + 1 too). Rounding to
+// nearest keeps the order, and one half has p digits, so this holds exactly
+// when f / 2^k >= 1/2 - 1/2 * 10^-p, where a tie rounds up to the even digit
+// of 0.50...0 (p >= 2): in integers, 2 f 10^p >= 2^k (10^p - 1).
+std::optional<std::uint64_t> TenThousandthsOf(std::uint32_t magnitudeBits) {
+  const std::uint32_t field = magnitudeBits >> 23;
+  if (field == 0) return std::nullopt;  // subnormal, far below 1e-4
+  const std::uint64_t scaled = ((magnitudeBits & 0x7FFFFFU) | 0x800000U) * std::uint64_t{10000};  // < 2^38
+  const int e = static_cast<int>(field) - 150;
+  if (e > 20) return std::nullopt;  // 2^44 and more: far above 1e10
+  const int k = e < 0 ? -e : 0;
+  if (k >= 38) return std::nullopt;  // q is 0
+  const std::uint64_t q = e >= 0 ? scaled << e : scaled >> k;
+  const std::uint64_t f = e >= 0 ? 0 : scaled & ((std::uint64_t{1} << k) - 1);
+  if (q == 0 || q >= kPowersOfTen[14]) return std::nullopt;
+  std::size_t digits = 1;
+  while (digits < 14 && q >= kPowersOfTen[digits]) ++digits;
+  const std::uint64_t tenToP = kPowersOfTen[18 - digits];
+  const U128 left = MultiplyWide(2 * f, tenToP);
+  const U128 right = MultiplyWide(std::uint64_t{1} << k, tenToP - 1);
+  const bool roundUp = left.hi > right.hi || (left.hi == right.hi && left.lo >= right.lo);
+  return q + (roundUp ? 1 : 0);
 }
 
 }  // namespace
@@ -344,6 +388,27 @@ std::string FormatResult(float value, char32_t decimalSeparator) {
     zero += EncodeUtf8(decimalSeparator);
     zero += "0000";
     return zero;
+  }
+
+  if (const std::optional<std::uint64_t> units = TenThousandthsOf(magnitudeBits)) {
+    // At least one ten-thousandth: never a zero, so the sign always shows.
+    char text[32];
+    char* end = text + sizeof text;
+    char* start = end;
+    std::uint64_t rest = *units;
+    for (int i = 0; i < 4; ++i) {
+      *--start = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+    const std::string separator = EncodeUtf8(decimalSeparator);
+    start -= separator.size();
+    std::memcpy(start, separator.data(), separator.size());
+    do {
+      *--start = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest != 0);
+    if (negative) *--start = '-';
+    return std::string(start, end);
   }
 
   const SignificantDigits s = SignificantDigitsOf(magnitudeBits);

@@ -190,6 +190,11 @@ TEST(FormatResult, FourDecimalsHalvesAwayFromZero) {
       {0x1p64f, kComma, "18446744073709551600,0000", "2^64: past 64 bits, a 1 after the 18th digit rounds down"},
       {FLT_MAX, kComma, "340282346638528860000000000000000000000,0000", "the largest float: an 8 rounds up"},
       {std::nextafter(5e-5f, 1.0f), kComma, "0,0001", "the first float above 5e-5 rounds up"},
+      {std::nextafter(1e-4f, 0.0f), kComma, "0,0001", "just below 1e-4"},
+      {1e-4f, kComma, "0,0001", "the float nearest 1e-4 lies above it"},
+      {std::nextafter(1e10f, 0.0f), kComma, "9999998976,0000", "the float below 1e10"},
+      {1e10f, kComma, "10000000000,0000", "1e10"},
+      {-0x1.fffffep-2f, kComma, "-0,5000", "a fraction of 24 bits rounds up to one half"},
       {-130.0f, kComma, "-130,0000", "negative"},
       {0.5f, kArabic, "0\u066B5000", "a separator outside ASCII"},
   };
