@@ -75,16 +75,4 @@ void Converter::ReportUnreadable(std::uint64_t position) {
   out_.EndLine();
 }
 
-void Converter::ConvertLines(LineReader& lines) {
-  std::uint64_t position = 0;
-  while (const std::optional<LineReader::Line> line = lines.Next()) {
-    ++position;
-    if (line->tooLong) {
-      ReportUnreadable(position);
-    } else {
-      Convert(line->text, position);
-    }
-  }
-}
-
 }  // namespace ohmvist

@@ -2,8 +2,9 @@
 // result or an empty line on standard output, the messages on standard error.
 //
 // How a value travels: main() reads the options (convert/options.h) and hands
-// the values from the command line, or the lines of standard input as a
-// LineReader gives them, to Converter::Convert one by one. Convert drops a
+// the values from the command line to Converter::Convert one by one, or the
+// lines of standard input to a BatchConverter (convert/batch_converter.h),
+// which hands them to one Converter per thread. Convert drops a
 // trailing carriage return, writes an empty line for a blank value, and
 // otherwise calls Calculate (ui/calculate.h) with a message callback that
 // writes each message as one line "ohmvist-convert: N: text" to the error
@@ -19,7 +20,6 @@
 #include <string_view>
 
 #include "convert/by_equation.h"
-#include "convert/line_reader.h"
 #include "convert/output_buffer.h"
 #include "core/conversions.h"
 #include "ui/calculate.h"
@@ -59,9 +59,6 @@ class Converter {
   // A value that could not be read (a line over kMaxLineLength): an empty
   // line and the input message.
   void ReportUnreadable(std::uint64_t position);
-
-  // Converts every line `lines` gives, numbering them from 1.
-  void ConvertLines(LineReader& lines);
 
   // False once any value has not converted.
   bool allConverted() const { return allConverted_; }

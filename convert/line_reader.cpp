@@ -51,4 +51,12 @@ std::optional<LineReader::Line> LineReader::Next() {
   }
 }
 
+bool LineReader::Buffered() {
+  if (atEnd_) return true;
+  const char* data = buffer_.data();
+  if (std::memchr(data + begin_ + scanned_, '\n', end_ - begin_ - scanned_) != nullptr) return true;
+  scanned_ = end_ - begin_;
+  return false;
+}
+
 }  // namespace ohmvist

@@ -29,6 +29,10 @@ class LineReader {
   // The text stays valid until the next call.
   std::optional<Line> Next();
 
+  // Whether Next() can give its answer without reading: a whole line is
+  // held, or the input has ended.
+  bool Buffered();
+
  private:
   ReadFn read_;
   std::size_t maxLength_;

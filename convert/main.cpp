@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/batch_converter.h"
 #include "convert/converter.h"
 #include "convert/fit_file.h"
 #include "convert/line_reader.h"
@@ -95,19 +96,24 @@ int main(int argc, char* argv[]) {
   // them cannot be reported anywhere.
   OutputBuffer errors(
       [](std::string_view bytes) { Print(Stream::kError, bytes); }, 4096, true);
-  Converter converter(commandLine.settings, out, errors);
+  bool allConverted = true;
   try {
     if (!commandLine.values.empty()) {
+      Converter converter(commandLine.settings, out, errors);
       std::uint64_t position = 0;
       for (const std::string& value : commandLine.values) converter.Convert(value, ++position);
+      allConverted = converter.allConverted();
     } else {
+      BatchConverter converter(commandLine.settings, out, errors,
+                               ConversionThreads(IsInteractive(Stream::kOutput)));
       LineReader lines(ReaderOf(Stream::kInput, "standard input"), kMaxLineLength, kReadBlock);
       converter.ConvertLines(lines);
+      allConverted = converter.allConverted();
     }
     out.Flush();
   } catch (const IoError& error) {
     Complain(error.what());
     return kUsageStatus;
   }
-  return converter.allConverted() ? 0 : 1;
+  return allConverted ? 0 : 1;
 }

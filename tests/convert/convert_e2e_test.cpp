@@ -390,6 +390,54 @@ TEST(ConvertProgram, ATerminalSeesEachResultAtOnce) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+// Read from a pipe and written to one, as in `tail -f log | ohmvist-convert |
+// ...`, each result is passed on as soon as its line has come, not when the
+// input ends or a block has filled.
+TEST(ConvertProgram, APipeSeesEachResultWhenItsLineHasCome) {
+  std::vector<std::string> command = testing::CommandFor(kProgram);
+  command.insert(command.end(), {"-s", "."});
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const char* envp[] = {"LC_ALL=C", nullptr};
+  int input[2];
+  int output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    close(input[1]);
+    close(output[0]);
+    execve(argv.front(), argv.data(), const_cast<char* const*>(envp));
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  std::string seen;
+  for (const auto& [line, result] : {std::pair{"50\n", "-124.9635\n"}, std::pair{"60\n", "-100.4914\n"}}) {
+    ASSERT_EQ(write(input[1], line, 3), 3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!seen.ends_with(result) && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{output[0], POLLIN, 0};
+      if (poll(&ready, 1, 100) == 1) {
+        char buffer[256];
+        const ssize_t got = read(output[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        seen.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    EXPECT_TRUE(seen.ends_with(result)) << "seen so far: " << seen;
+  }
+  close(input[1]);  // end of input
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(output[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Locales compiled for the tests (LOCPATH), so that the check does not depend
 // on what the machine has generated.
 TEST(ConvertProgram, SeparatorFromTheLocale) {

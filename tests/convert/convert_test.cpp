@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/batch_converter.h"
 #include "convert/converter.h"
 #include "convert/fit_file.h"
 #include "convert/line_reader.h"
@@ -94,6 +95,127 @@ TEST(LineReader, AHugeLineIsSkippedInBoundedMemory) {
   EXPECT_EQ(second->text, "42");
   EXPECT_FALSE(reader.Next().has_value());
   EXPECT_LE(largestRequest, 1024u + 4096u);
+}
+
+// A reader of `input` in reads of at most `chunk` bytes.
+LineReader::ReadFn ReaderOf(std::string_view input, std::size_t chunk, std::size_t& at) {
+  return [input, chunk, &at](char* buffer, std::size_t capacity) {
+    const std::size_t n = std::min({capacity, chunk, input.size() - at});
+    std::copy_n(input.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
+struct Converted {
+  std::string out;
+  std::string err;
+  bool allConverted;
+};
+
+// Converts the lines of `input` with `threads` threads, lines longer than
+// `maxLength` unreadable, reading `chunk` bytes at a time.
+Converted ConvertInBatches(const Settings& settings, std::string_view input, std::size_t maxLength,
+                           unsigned threads, std::size_t chunk) {
+  BuildTemperatureGrids();
+  Converted got;
+  OutputBuffer out([&](std::string_view b) { got.out += b; }, 4096, false);
+  OutputBuffer err([&](std::string_view b) { got.err += b; }, 4096, true);
+  BatchConverter converter(settings, out, err, threads);
+  std::size_t at = 0;
+  LineReader lines(ReaderOf(input, chunk, at), maxLength, 1 << 16);
+  converter.ConvertLines(lines);
+  out.Flush();
+  got.allConverted = converter.allConverted();
+  return got;
+}
+
+// Split over threads or not, in large reads or small, the results and
+// messages are those of converting the lines one by one, in input order.
+TEST(BatchConverter, WritesWhatConvertingLineByLineWrites) {
+  BuildTemperatureGrids();
+  constexpr std::size_t kMaxLength = 24;
+  std::string input;
+  for (int i = 0; i < 90000; ++i) {
+    if (i % 997 == 5) {
+      input += "abc";  // not a number
+    } else if (i % 1999 == 7) {
+      input += "1000";  // out of range
+    } else if (i == 4004 || i == 70001) {
+      input += std::string(kMaxLength + 1, '1');  // unreadable
+    } else if (i % 211 == 0) {
+      input += " ";
+    } else {
+      input += std::to_string(20 + (i * 37) % 290) + "." + std::to_string(i % 100);
+      if (i % 5 == 0) input += '\r';
+    }
+    input += '\n';
+  }
+  input += "123.25";  // a last line without a line feed
+
+  for (const bool equation : {false, true}) {
+    Settings settings;
+    settings.equation = equation;
+    Converted expected;
+    {
+      OutputBuffer out([&](std::string_view b) { expected.out += b; }, 4096, false);
+      OutputBuffer err([&](std::string_view b) { expected.err += b; }, 4096, true);
+      Converter converter(settings, out, err);
+      std::uint64_t position = 0;
+      std::size_t begin = 0;
+      while (begin < input.size()) {
+        const std::size_t end = std::min(input.find('\n', begin), input.size());
+        const std::string_view line = std::string_view(input).substr(begin, end - begin);
+        if (line.size() > kMaxLength) {
+          converter.ReportUnreadable(++position);
+        } else {
+          converter.Convert(line, ++position);
+        }
+        begin = end + 1;
+      }
+      out.Flush();
+      expected.allConverted = converter.allConverted();
+    }
+    ASSERT_NE(expected.err.find("ohmvist-convert: 4005: "), std::string::npos);
+    ASSERT_FALSE(expected.allConverted);
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+      for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{40009}}) {
+        SCOPED_TRACE("equation " + std::to_string(equation) + ", threads " + std::to_string(threads) +
+                     ", reads of " + std::to_string(chunk));
+        const Converted got = ConvertInBatches(settings, input, kMaxLength, threads, chunk);
+        EXPECT_TRUE(got.out == expected.out);
+        EXPECT_TRUE(got.err == expected.err);
+        EXPECT_EQ(got.allConverted, expected.allConverted);
+      }
+    }
+  }
+}
+
+// Before it waits for the next line, the converter writes the results it has.
+TEST(BatchConverter, WritesWhatIsDoneBeforeWaitingForInput) {
+  BuildTemperatureGrids();
+  for (const unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    const std::vector<std::string> arrivals = {"50\n", "6", "0\n100\n", ""};
+    std::vector<std::string> writtenBeforeRead;
+    std::string written;
+    std::size_t next = 0;
+    OutputBuffer out([&](std::string_view b) { written += b; }, 4096, false);
+    OutputBuffer err([&](std::string_view b) { written += b; }, 4096, true);
+    BatchConverter converter(Settings{}, out, err, threads);
+    LineReader lines(
+        [&](char* buffer, std::size_t) {
+          writtenBeforeRead.push_back(written);
+          const std::string& piece = arrivals.at(next++);
+          std::copy(piece.begin(), piece.end(), buffer);
+          return piece.size();
+        },
+        64, 64);
+    converter.ConvertLines(lines);
+    out.Flush();
+    EXPECT_EQ(writtenBeforeRead, (Lines{"", "-124.9635\n", "-124.9635\n", "-124.9635\n-100.4914\n0.0000\n"}));
+    EXPECT_EQ(written, "-124.9635\n-100.4914\n0.0000\n");
+  }
 }
 
 TEST(OutputBuffer, WritesWhenFullOnFlushAndPerLineOnlyWhenAsked) {

@@ -1,0 +1,139 @@
+#include "convert/batch_converter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <future>
+#include <string_view>
+#include <thread>
+
+namespace ohmvist {
+namespace {
+
+// A batch smaller than this is converted in place: starting threads for it
+// would cost more than they save.
+constexpr std::size_t kParallelBytes = std::size_t{1} << 15;
+
+// Calls `convert` with each line of `text`, whose every line ends in '\n'.
+template <typename Fn>
+void ForEachLine(std::string_view text, Fn&& convert) {
+  while (!text.empty()) {
+    const auto* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const auto length = static_cast<std::size_t>(end - text.data());
+    convert(text.substr(0, length));
+    text.remove_prefix(length + 1);
+  }
+}
+
+}  // namespace
+
+// One part of a large batch and a converter of its own, whose results and
+// messages gather in memory until the batch is written.
+struct BatchConverter::Piece {
+  explicit Piece(const Settings& settings)
+      : resultBuffer([this](std::string_view bytes) { results.append(bytes); }, kBatchBytes, false),
+        messageBuffer([this](std::string_view bytes) { messages.append(bytes); }, kBatchBytes, false),
+        converter(settings, resultBuffer, messageBuffer) {}
+
+  void Convert() {
+    results.clear();
+    messages.clear();
+    std::uint64_t position = firstPosition;
+    ForEachLine(text, [&](std::string_view line) { converter.Convert(line, position++); });
+    resultBuffer.Flush();
+    messageBuffer.Flush();
+  }
+
+  std::string results;
+  std::string messages;
+  OutputBuffer resultBuffer;
+  OutputBuffer messageBuffer;
+  Converter converter;
+  std::string_view text;  // its lines of the batch
+  std::uint64_t firstPosition = 0;
+};
+
+BatchConverter::BatchConverter(const Settings& settings, OutputBuffer& out, OutputBuffer& errors, unsigned threads)
+    : out_(out), errors_(errors), converter_(settings, out, errors) {
+  if (threads > 1) {
+    for (unsigned i = 0; i < threads; ++i) pieces_.push_back(std::make_unique<Piece>(settings));
+  }
+  batch_.reserve(kBatchBytes + kMaxLineLength + 1);
+}
+
+BatchConverter::~BatchConverter() = default;
+
+bool BatchConverter::allConverted() const {
+  return converter_.allConverted() &&
+         std::all_of(pieces_.begin(), pieces_.end(), [](const auto& piece) { return piece->converter.allConverted(); });
+}
+
+void BatchConverter::ConvertLines(LineReader& lines) {
+  std::uint64_t position = 0;  // of the last line taken
+  for (bool more = true; more;) {
+    batch_.clear();
+    const std::uint64_t first = position + 1;
+    bool unreadable = false;
+    for (;;) {
+      const std::optional<LineReader::Line> line = lines.Next();
+      if (!line) {
+        more = false;
+        break;
+      }
+      ++position;
+      if (line->tooLong) {
+        unreadable = true;
+        break;
+      }
+      batch_.append(line->text).push_back('\n');
+      if (batch_.size() >= kBatchBytes || !lines.Buffered()) break;
+    }
+    ConvertBatch(first);
+    if (unreadable) converter_.ReportUnreadable(position);
+    // The next line has not arrived: let what is done be seen meanwhile.
+    if (more && !lines.Buffered()) out_.Flush();
+  }
+}
+
+void BatchConverter::ConvertBatch(std::uint64_t firstPosition) {
+  if (pieces_.empty() || batch_.size() < kParallelBytes) {
+    std::uint64_t position = firstPosition;
+    ForEachLine(batch_, [&](std::string_view line) { converter_.Convert(line, position++); });
+    return;
+  }
+
+  // Pieces of about equal size, each ending at the end of a line.
+  const std::string_view batch = batch_;
+  std::size_t begin = 0;
+  std::uint64_t position = firstPosition;
+  for (std::size_t i = 0; i < pieces_.size(); ++i) {
+    Piece& piece = *pieces_[i];
+    const std::size_t target = batch.size() * (i + 1) / pieces_.size();
+    const std::size_t end = target <= begin ? begin : batch.find('\n', target - 1) + 1;
+    piece.text = batch.substr(begin, end - begin);
+    piece.firstPosition = position;
+    position += static_cast<std::uint64_t>(std::count(piece.text.begin(), piece.text.end(), '\n'));
+    begin = end;
+  }
+
+  std::vector<std::future<void>> others;
+  for (std::size_t i = 1; i < pieces_.size(); ++i) {
+    others.push_back(std::async(std::launch::async, [piece = pieces_[i].get()] { piece->Convert(); }));
+  }
+  pieces_.front()->Convert();
+  for (std::future<void>& other : others) other.get();
+
+  for (const auto& piece : pieces_) {
+    out_.Append(piece->results);
+    if (!piece->messages.empty()) {
+      errors_.Append(piece->messages);
+      errors_.Flush();
+    }
+  }
+}
+
+unsigned ConversionThreads(bool interactiveOutput) {
+  if (interactiveOutput) return 1;
+  return std::clamp(std::thread::hardware_concurrency(), 1U, 8U);
+}
+
+}  // namespace ohmvist
