@@ -310,7 +310,6 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
   std::uint64_t whole = 0;
   bool rounding = false;
   Extended mantissa;
-  const Extended ten = Extended::FromInt(10);
   for (const std::string_view digits : {parts->whole, parts->fraction}) {
     for (const char c : digits) {
       const auto digit = static_cast<std::uint64_t>(c - '0');
@@ -321,7 +320,7 @@ std::optional<Extended> ParseNumber(std::string_view text, char32_t decimalSepar
           mantissa = Extended::FromUnsigned(whole);
           rounding = true;
         }
-        mantissa = mantissa * ten;
+        mantissa = mantissa * Extended::FromUnsigned(10);
         mantissa = mantissa + Extended::FromUnsigned(digit);
       }
     }
@@ -365,9 +364,14 @@ std::optional<Decimal> ParseDecimal(std::string_view text, char32_t decimalSepar
 }
 
 std::optional<float> NarrowToSingle(Extended value) {
-  if (Abs(value) > Extended::FromFloat(std::numeric_limits<float>::max())) {
-    return std::nullopt;
-  }
+  // Above the largest float (2^128 - 2^104) is any magnitude with a larger
+  // exponent, or with its exponent and a larger significand; a NaN is not.
+  constexpr unsigned kLargestFloatExponent = 16383 + 127;
+  constexpr std::uint64_t kLargestFloatSignificand = 0xFFFFFF0000000000U;
+  const unsigned exponent = value.SignAndExponent() & 0x7FFFU;
+  const bool aboveLargest = exponent > kLargestFloatExponent ||
+                            (exponent == kLargestFloatExponent && value.Significand() > kLargestFloatSignificand);
+  if (aboveLargest && !value.IsNaN()) return std::nullopt;
   return value.ToFloat();
 }
 

@@ -149,6 +149,10 @@ TEST(NarrowToSingle, FailsOnlyAboveTheLargestFloat) {
   EXPECT_EQ(NarrowToSingle(X(Bits{0x3f7a, 0x8b61313bbabce2c6ULL})), 0x1.16c2p-133f) << "1e-40: subnormal, no failure";
   EXPECT_EQ(NarrowToSingle(X(Bits{0x3fff, 0x8000008000000000ULL})), 1.0f) << "1 + 2^-24: tie to even (down)";
   EXPECT_EQ(NarrowToSingle(X(Bits{0x3fff, 0x8000018000000000ULL})), 1.0f + 0x1p-22f) << "1 + 3 * 2^-24: tie to even (up)";
+  EXPECT_EQ(NarrowToSingle(-X(Bits{0x7fff, 0x8000000000000000ULL})), std::nullopt) << "an infinity";
+  const std::optional<float> nan = NarrowToSingle(X(Bits{0x7fff, 0xc000000000000000ULL}));
+  ASSERT_TRUE(nan.has_value()) << "a NaN is no larger than the largest float";
+  EXPECT_TRUE(std::isnan(*nan));
   const std::optional<float> negativeZero = NarrowToSingle(-X(0));
   ASSERT_TRUE(negativeZero.has_value());
   EXPECT_TRUE(std::signbit(*negativeZero));
