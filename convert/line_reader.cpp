@@ -54,9 +54,11 @@ std::optional<LineReader::Line> LineReader::Next() {
 bool LineReader::Buffered() {
   if (atEnd_) return true;
   const char* data = buffer_.data();
-  if (std::memchr(data + begin_ + scanned_, '\n', end_ - begin_ - scanned_) != nullptr) return true;
-  scanned_ = end_ - begin_;
-  return false;
+  const void* newline = std::memchr(data + begin_ + scanned_, '\n', end_ - begin_ - scanned_);
+  // Next() goes on from where this search stopped.
+  scanned_ = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) - begin_
+                                : end_ - begin_;
+  return newline != nullptr;
 }
 
 }  // namespace ohmvist
