@@ -85,7 +85,7 @@ void BatchConverter::ConvertLines(LineReader& lines) {
         break;
       }
       batch_.append(line->text).push_back('\n');
-      if (batch_.size() >= kBatchBytes || !lines.Buffered()) break;
+      if (batch_.size() >= kBatchBytes || position - first + 1 >= kBatchLines || !lines.Buffered()) break;
     }
     ConvertBatch(first);
     if (unreadable) converter_.ReportUnreadable(position);

@@ -21,9 +21,11 @@
 
 namespace ohmvist {
 
-// At most this many bytes of input make one batch, so that the results and
-// messages held for it stay bounded.
+// At most this many bytes or lines of input make one batch, so that the
+// results and messages held for it stay bounded (a message line is about a
+// hundred bytes).
 inline constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
+inline constexpr std::uint64_t kBatchLines = std::uint64_t{1} << 15;
 
 class BatchConverter {
  public:
@@ -51,7 +53,6 @@ class BatchConverter {
   Converter converter_;  // converts in place: small batches, unreadable lines
   std::vector<std::unique_ptr<Piece>> pieces_;  // one per thread, for large batches
   std::string batch_;    // the lines of the batch, each ending in '\n'
-  std::uint64_t batchLines_ = 0;
 };
 
 // How many threads to convert with: one when a person reads the results as
