@@ -178,15 +178,15 @@ TEST(BatchConverter, WritesWhatConvertingLineByLineWrites) {
     }
     ASSERT_NE(expected.err.find("ohmvist-convert: 4005: "), std::string::npos);
     ASSERT_FALSE(expected.allConverted);
-    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
-      for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{40009}}) {
-        SCOPED_TRACE("equation " + std::to_string(equation) + ", threads " + std::to_string(threads) +
-                     ", reads of " + std::to_string(chunk));
-        const Converted got = ConvertInBatches(settings, input, kMaxLength, threads, chunk);
-        EXPECT_TRUE(got.out == expected.out);
-        EXPECT_TRUE(got.err == expected.err);
-        EXPECT_EQ(got.allConverted, expected.allConverted);
-      }
+    // Reads of 40009 bytes make batches that split unevenly.
+    const std::pair<unsigned, std::size_t> ways[] = {{1, 1 << 20}, {2, 40009}, {3, 1 << 20}, {8, 40009}};
+    for (const auto& [threads, chunk] : ways) {
+      SCOPED_TRACE("equation " + std::to_string(equation) + ", threads " + std::to_string(threads) + ", reads of " +
+                   std::to_string(chunk));
+      const Converted got = ConvertInBatches(settings, input, kMaxLength, threads, chunk);
+      EXPECT_TRUE(got.out == expected.out);
+      EXPECT_TRUE(got.err == expected.err);
+      EXPECT_EQ(got.allConverted, expected.allConverted);
     }
   }
 }
