@@ -13,15 +13,23 @@ namespace {
 // would cost more than they save.
 constexpr std::size_t kParallelBytes = std::size_t{1} << 15;
 
-// Calls `convert` with each line of `text`, whose every line ends in '\n'.
-template <typename Fn>
-void ForEachLine(std::string_view text, Fn&& convert) {
+// Converts each line of `text`, whose every line ends in '\n', numbering
+// them from `position`; a line longer than `maxLength` is unreadable, as the
+// line reader would have said. Returns the position after the last.
+std::uint64_t ConvertEach(Converter& converter, std::string_view text, std::uint64_t position,
+                          std::size_t maxLength) {
   while (!text.empty()) {
     const auto* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     const auto length = static_cast<std::size_t>(end - text.data());
-    convert(text.substr(0, length));
+    if (length > maxLength) {
+      converter.ReportUnreadable(position);
+    } else {
+      converter.Convert(text.substr(0, length), position);
+    }
+    ++position;
     text.remove_prefix(length + 1);
   }
+  return position;
 }
 
 }  // namespace
@@ -34,11 +42,10 @@ struct BatchConverter::Piece {
         messageBuffer([this](std::string_view bytes) { messages.append(bytes); }, kBatchBytes, false),
         converter(settings, resultBuffer, messageBuffer) {}
 
-  void Convert() {
+  void Convert(std::size_t maxLength) {
     results.clear();
     messages.clear();
-    std::uint64_t position = firstPosition;
-    ForEachLine(text, [&](std::string_view line) { converter.Convert(line, position++); });
+    ConvertEach(converter, text, firstPosition, maxLength);
     resultBuffer.Flush();
     messageBuffer.Flush();
   }
@@ -57,7 +64,6 @@ BatchConverter::BatchConverter(const Settings& settings, OutputBuffer& out, Outp
   if (threads > 1) {
     for (unsigned i = 0; i < threads; ++i) pieces_.push_back(std::make_unique<Piece>(settings));
   }
-  batch_.reserve(kBatchBytes + kMaxLineLength + 1);
 }
 
 BatchConverter::~BatchConverter() = default;
@@ -68,41 +74,33 @@ bool BatchConverter::allConverted() const {
 }
 
 void BatchConverter::ConvertLines(LineReader& lines) {
-  std::uint64_t position = 0;  // of the last line taken
-  for (bool more = true; more;) {
-    batch_.clear();
-    const std::uint64_t first = position + 1;
-    bool unreadable = false;
-    for (;;) {
+  std::uint64_t position = 1;  // of the next line
+  for (;;) {
+    const std::string_view held = lines.TakeHeldLines(kBatchBytes, kBatchLines);
+    if (!held.empty()) {
+      position = ConvertBatch(held, position, lines.maxLength());
+    } else {
+      // No whole line is held: this one is read, or skipped, on its own.
       const std::optional<LineReader::Line> line = lines.Next();
-      if (!line) {
-        more = false;
-        break;
-      }
-      ++position;
+      if (!line) break;
       if (line->tooLong) {
-        unreadable = true;
-        break;
+        converter_.ReportUnreadable(position++);
+      } else {
+        converter_.Convert(line->text, position++);
       }
-      batch_.append(line->text).push_back('\n');
-      if (batch_.size() >= kBatchBytes || position - first + 1 >= kBatchLines || !lines.Buffered()) break;
     }
-    ConvertBatch(first);
-    if (unreadable) converter_.ReportUnreadable(position);
     // The next line has not arrived: let what is done be seen meanwhile.
-    if (more && !lines.Buffered()) out_.Flush();
+    if (!lines.Buffered()) out_.Flush();
   }
 }
 
-void BatchConverter::ConvertBatch(std::uint64_t firstPosition) {
-  if (pieces_.empty() || batch_.size() < kParallelBytes) {
-    std::uint64_t position = firstPosition;
-    ForEachLine(batch_, [&](std::string_view line) { converter_.Convert(line, position++); });
-    return;
+std::uint64_t BatchConverter::ConvertBatch(std::string_view batch, std::uint64_t firstPosition,
+                                           std::size_t maxLength) {
+  if (pieces_.empty() || batch.size() < kParallelBytes) {
+    return ConvertEach(converter_, batch, firstPosition, maxLength);
   }
 
   // Pieces of about equal size, each ending at the end of a line.
-  const std::string_view batch = batch_;
   std::size_t begin = 0;
   std::uint64_t position = firstPosition;
   for (std::size_t i = 0; i < pieces_.size(); ++i) {
@@ -117,9 +115,10 @@ void BatchConverter::ConvertBatch(std::uint64_t firstPosition) {
 
   std::vector<std::future<void>> others;
   for (std::size_t i = 1; i < pieces_.size(); ++i) {
-    others.push_back(std::async(std::launch::async, [piece = pieces_[i].get()] { piece->Convert(); }));
+    others.push_back(
+        std::async(std::launch::async, [piece = pieces_[i].get(), maxLength] { piece->Convert(maxLength); }));
   }
-  pieces_.front()->Convert();
+  pieces_.front()->Convert(maxLength);
   for (std::future<void>& other : others) other.get();
 
   for (const auto& piece : pieces_) {
@@ -129,6 +128,7 @@ void BatchConverter::ConvertBatch(std::uint64_t firstPosition) {
       errors_.Flush();
     }
   }
+  return position;
 }
 
 unsigned ConversionThreads(bool interactiveOutput) {

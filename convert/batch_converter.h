@@ -1,6 +1,6 @@
-// The lines of standard input, converted in batches: every line that has
-// arrived and is waiting when the converter gets to it, up to a size, makes
-// one batch. A large batch is split at line ends into a piece for each
+// The lines of standard input, converted in batches: every whole line that
+// has arrived and is waiting in the line reader's buffer when the converter
+// gets to it, up to a size, makes one batch, taken where it stands. A large batch is split at line ends into a piece for each
 // processor, converted side by side, and the pieces' results and messages are
 // written in input order; a small one is converted in place. Whenever the
 // next line has not arrived yet, what has been converted is written out
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/converter.h"
@@ -46,13 +47,14 @@ class BatchConverter {
  private:
   struct Piece;
 
-  void ConvertBatch(std::uint64_t firstPosition);
+  // Converts the lines of `batch`, numbered from `firstPosition`; returns
+  // the position after them.
+  std::uint64_t ConvertBatch(std::string_view batch, std::uint64_t firstPosition, std::size_t maxLength);
 
   OutputBuffer& out_;
   OutputBuffer& errors_;
   Converter converter_;  // converts in place: small batches, unreadable lines
   std::vector<std::unique_ptr<Piece>> pieces_;  // one per thread, for large batches
-  std::string batch_;    // the lines of the batch, each ending in '\n'
 };
 
 // How many threads to convert with: one when a person reads the results as

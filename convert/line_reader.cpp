@@ -1,5 +1,6 @@
 #include "convert/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -59,6 +60,25 @@ bool LineReader::Buffered() {
   scanned_ = newline != nullptr ? static_cast<std::size_t>(static_cast<const char*>(newline) - data) - begin_
                                 : end_ - begin_;
   return newline != nullptr;
+}
+
+std::string_view LineReader::TakeHeldLines(std::size_t maxBytes, std::size_t maxLines) {
+  if (skipping_ || maxLines == 0) return {};
+  const char* first = buffer_.data() + begin_;
+  const std::size_t held = std::min(end_ - begin_, maxBytes);
+  const std::size_t lastNewline = std::string_view(first, held).rfind('\n');
+  if (lastNewline == std::string_view::npos) return {};
+  std::size_t size = lastNewline + 1;
+  if (static_cast<std::size_t>(std::count(first, first + size, '\n')) > maxLines) {
+    // Many short lines: end after the maxLines-th.
+    size = 0;
+    for (std::size_t line = 0; line < maxLines; ++line) {
+      size = static_cast<std::size_t>(static_cast<const char*>(std::memchr(first + size, '\n', held - size)) - first) + 1;
+    }
+  }
+  begin_ += size;
+  scanned_ = 0;
+  return {first, size};
 }
 
 }  // namespace ohmvist

@@ -33,6 +33,17 @@ class LineReader {
   // held, or the input has ended.
   bool Buffered();
 
+  // The whole lines held from here on, each with its '\n', as they stand in
+  // the reader's buffer: at most `maxBytes` bytes and `maxLines` lines of them,
+  // without reading. Empty when no whole line is held within `maxBytes`, or
+  // when the line here is being skipped as too long; Next() then gives the
+  // next line. A line among them may be longer than maxLength(): unlike
+  // Next(), this leaves telling those apart to the caller. The text stays
+  // valid until the next call of Next() or TakeHeldLines().
+  std::string_view TakeHeldLines(std::size_t maxBytes, std::size_t maxLines);
+
+  std::size_t maxLength() const { return maxLength_; }
+
  private:
   ReadFn read_;
   std::size_t maxLength_;

@@ -20,19 +20,22 @@ namespace {
 
 constexpr const char* kTooLong = "<too long>";
 
+// A reader of `input` in reads of at most `chunk` bytes.
+LineReader::ReadFn ReaderOf(std::string_view input, std::size_t chunk, std::size_t& at) {
+  return [input, chunk, &at](char* buffer, std::size_t capacity) {
+    const std::size_t n = std::min({capacity, chunk, input.size() - at});
+    std::copy_n(input.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
 // Feeds `input` to a LineReader at most `chunk` bytes per read; returns its
 // lines, kTooLong for a line it skipped.
 std::vector<std::string> ReadLines(std::string_view input, std::size_t maxLength, std::size_t blockSize,
                                    std::size_t chunk) {
   std::size_t at = 0;
-  LineReader reader(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min({capacity, chunk, input.size() - at});
-        std::copy_n(input.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      maxLength, blockSize);
+  LineReader reader(ReaderOf(input, chunk, at), maxLength, blockSize);
   std::vector<std::string> lines;
   while (const auto line = reader.Next()) lines.push_back(line->tooLong ? kTooLong : std::string(line->text));
   return lines;
@@ -70,6 +73,44 @@ TEST(LineReader, SplitsAtLineFeedsWhateverTheReadSizes) {
   }
 }
 
+// Whole lines held are taken as they stand, within the limits given; a line
+// not yet whole, or being skipped, is left to Next().
+TEST(LineReader, TakesTheWholeLinesHeldWithinItsLimits) {
+  struct Row {
+    std::string input;
+    std::size_t maxBytes;
+    std::size_t maxLines;
+    Lines transcript;  // "next:" + each Next(), "held:" + each TakeHeldLines() that gave lines
+    const char* why;
+  };
+  const Row rows[] = {
+      {"a\nbb\nccc", 100, 100, {"next:a", "held:bb\n", "next:ccc"}, "an unfinished last line is Next()'s"},
+      {"1\n2\n3\n4\n5\n", 100, 2, {"next:1", "held:2\n3\n", "held:4\n5\n"}, "at most two lines at a time"},
+      {"1\n2\n33333\n4\n", 5, 100, {"next:1", "held:2\n", "next:33333", "held:4\n"}, "at most five bytes at a time"},
+      {"1\n123456789\n2\n", 100, 100, {"next:1", "held:123456789\n2\n"},
+       "a line over the limit held whole is taken with the rest"},
+      {"1\n12345678901234567890\n2\n", 100, 100, {"next:1", "next:<too long>", "held:2\n"},
+       "a line being skipped is not"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    std::size_t at = 0;
+    LineReader reader(ReaderOf(row.input, 1000, at), 8, 8);
+    Lines transcript;
+    for (;;) {
+      const std::string_view held = reader.TakeHeldLines(row.maxBytes, row.maxLines);
+      if (!held.empty()) {
+        transcript.push_back("held:" + std::string(held));
+        continue;
+      }
+      const auto line = reader.Next();
+      if (!line) break;
+      transcript.push_back("next:" + (line->tooLong ? std::string(kTooLong) : std::string(line->text)));
+    }
+    EXPECT_EQ(transcript, row.transcript);
+  }
+}
+
 // A line of 5 MB (never held anywhere) costs no more than the reader's fixed
 // buffer: every read asks for at most maxLength + blockSize bytes.
 TEST(LineReader, AHugeLineIsSkippedInBoundedMemory) {
@@ -95,16 +136,6 @@ TEST(LineReader, AHugeLineIsSkippedInBoundedMemory) {
   EXPECT_EQ(second->text, "42");
   EXPECT_FALSE(reader.Next().has_value());
   EXPECT_LE(largestRequest, 1024u + 4096u);
-}
-
-// A reader of `input` in reads of at most `chunk` bytes.
-LineReader::ReadFn ReaderOf(std::string_view input, std::size_t chunk, std::size_t& at) {
-  return [input, chunk, &at](char* buffer, std::size_t capacity) {
-    const std::size_t n = std::min({capacity, chunk, input.size() - at});
-    std::copy_n(input.data() + at, n, buffer);
-    at += n;
-    return n;
-  };
 }
 
 struct Converted {
