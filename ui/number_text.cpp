@@ -220,27 +220,40 @@ std::optional<std::uint64_t> TenThousandthsOf(std::uint32_t magnitudeBits) {
 
 }  // namespace
 
-std::string EncodeUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c >= 0xD800 && c <= 0xDFFF) {
-    // not encodable
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c <= 0x10FFFF) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+namespace {
+
+// The UTF-8 bytes of `c`, at most four, without a string to hold them.
+struct Utf8 {
+  std::array<char, 4> bytes{};
+  std::size_t size = 0;
+
+  explicit Utf8(char32_t c) {
+    auto put = [&](std::uint32_t byte) { bytes[size++] = static_cast<char>(byte); };
+    if (c < 0x80) {
+      put(c);
+    } else if (c < 0x800) {
+      put(0xC0 | (c >> 6));
+      put(0x80 | (c & 0x3F));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      // not encodable
+    } else if (c < 0x10000) {
+      put(0xE0 | (c >> 12));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    } else if (c <= 0x10FFFF) {
+      put(0xF0 | (c >> 18));
+      put(0x80 | ((c >> 12) & 0x3F));
+      put(0x80 | ((c >> 6) & 0x3F));
+      put(0x80 | (c & 0x3F));
+    }
   }
-  return out;
-}
+
+  std::string_view view() const { return {bytes.data(), size}; }
+};
+
+}  // namespace
+
+std::string EncodeUtf8(char32_t c) { return std::string(Utf8(c).view()); }
 
 namespace {
 
@@ -254,7 +267,8 @@ struct NumberParts {
 };
 
 std::optional<NumberParts> ScanNumber(std::string_view text, char32_t decimalSeparator) {
-  const std::string separator = EncodeUtf8(decimalSeparator);
+  const Utf8 encoded(decimalSeparator);
+  const std::string_view separator = encoded.view();
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t j) { return j < n ? text[j] : '\0'; };
@@ -404,9 +418,9 @@ std::string FormatResult(float value, char32_t decimalSeparator) {
       *--start = static_cast<char>('0' + rest % 10);
       rest /= 10;
     }
-    const std::string separator = EncodeUtf8(decimalSeparator);
-    start -= separator.size();
-    std::memcpy(start, separator.data(), separator.size());
+    const Utf8 separator(decimalSeparator);
+    start -= separator.size;
+    std::memcpy(start, separator.bytes.data(), separator.size);
     do {
       *--start = static_cast<char>('0' + rest % 10);
       rest /= 10;
