@@ -1,5 +1,6 @@
 #include "convert/converter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -8,7 +9,9 @@
 namespace ohmvist {
 namespace {
 
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlank(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 void AppendOneLine(std::string& out, std::string_view message) {
   for (std::size_t i = 0; i < message.size(); ++i) {
