@@ -358,6 +358,47 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   const Extended wide = Extended::FromInt(beyond);
   const bool risesBeyond = iteratedBelow_ ? RisesOver(iterated_, wide, split_) : RisesOver(iterated_, split_, wide);
   bracketEnd_ = Extended::FromInt(risesBeyond ? beyond : end);
+  if (form != Form::kLinear) BuildSlices();
+}
+
+// 64 slices make the cubic's error below 1e-8 degC for every family (the
+// platinum curves near -200 degC bend the most), so that the first Newton
+// step already lands within a unit in the last place or two.
+void Curve::BuildSlices() {
+  constexpr int kSlices = 64;
+  const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
+  const Extended to = (iteratedBelow_ ? splitOhms_ : highOhms_) - r0_;
+  const Extended width = (to - from) / Extended::FromInt(kSlices);
+  const Extended half = Extended::FromBits(0x3FFE, kTopBit);
+  const CurvePiece& c = iterated_;
+  std::vector<InverseSlice> slices;
+  for (int i = 0; i < kSlices; ++i) {
+    const Extended ohms = r0_ + (from + Extended::FromInt(2 * i + 1) * width * half);
+    const Extended t = Temperature(ohms);
+    // R - R0 = t P(t) around t: a1 y + a2 y^2 + a3 y^3 + ..., reversed.
+    const Extended a1 = SlopeOf(c, t);
+    const Extended a2 = c.p[1] + t * (Extended::FromInt(3) * c.p[2] + t * Extended::FromInt(6) * c.p[3]);
+    const Extended a3 = c.p[2] + Extended::FromInt(4) * c.p[3] * t;
+    const Extended b1 = Extended::FromInt(1) / a1;
+    const Extended b1Cubed = b1 * b1 * b1;
+    slices.push_back({ohms - r0_, t, b1, -a2 * b1Cubed,
+                      (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1});
+  }
+  slices_ = std::move(slices);
+  slicesFrom_ = from;
+  slicesPerOhm_ = Extended::FromInt(kSlices) / (to - from);
+}
+
+// The slice d falls in, or nullptr outside them all.
+const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
+  const Extended position = (d - slicesFrom_) * slicesPerOhm_;
+  if (slices_.empty() || !(Extended() <= position && position < Extended::FromUnsigned(slices_.size()))) {
+    return nullptr;
+  }
+  // The whole part of position, which is below 2^63.
+  const int field = position.SignAndExponent() & 0x7FFF;
+  const std::size_t index = field < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (field - 16383)));
+  return &slices_[index];
 }
 
 Extended Curve::Resistance(Extended celsius) const {
@@ -400,7 +441,10 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
   // the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
   // t (p0 + p1 t) = d, is the guess.
   Extended t;
-  if (iteratedBelow_) {
+  if (const InverseSlice* slice = SliceFor(d)) {
+    const Extended y = d - slice->d;
+    t = slice->t + y * (slice->b1 + y * (slice->b2 + y * slice->b3));
+  } else if (iteratedBelow_) {
     const Extended u = d / c.p[0];
     t = u + u * u * (g_[0] + u * (g_[1] + u * g_[2]));
   } else {

@@ -58,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/conversions.h"
 #include "core/extended.h"
@@ -206,6 +207,22 @@ class Curve {
   Extended fourP1_;
   Extended bracketEnd_;  // the iterated side's far end for the bracket, in degC
   std::array<Extended, 3> g_;  // the series of the iterated side's inverse, for a first guess
+  // The iterated side's inverse d -> t, d = R - R0, piece by piece, for a
+  // closer first guess inside the range: the range's resistances on that side
+  // cut into equal slices, each with its middle (d, t) and the Taylor
+  // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle.
+  struct InverseSlice {
+    Extended d;
+    Extended t;
+    Extended b1;
+    Extended b2;
+    Extended b3;
+  };
+  const InverseSlice* SliceFor(Extended d) const;
+  std::vector<InverseSlice> slices_;  // empty for kLinear
+  Extended slicesFrom_;               // d where the first slice starts
+  Extended slicesPerOhm_;
+  void BuildSlices();
   std::string lowOhmsText_;
   std::string highOhmsText_;
   Extended lowOhms_;
