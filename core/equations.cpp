@@ -434,12 +434,16 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
   const Extended half = Extended::FromBits(0x3FFE, kTopBit);
   const CurvePiece& c = iterated_;
 
-  // A first guess. Below 0 degC the series of the inverse, t = u + g2 u^2 +
+  // A first guess. Inside the range, the cubic of the inverse on d's slice,
+  // within 1e-8 degC, from which one Newton step reaches the last place; the
+  // bracket then closes after 2.4 evaluations on average, rarely more than
+  // three (rounding makes the computed curve a staircase a few units wide at
+  // the last place, so a step may land a unit or two short). Beyond
+  // the range's end, below 0 degC, the series of the inverse, t = u + g2 u^2 +
   // g3 u^3 + g4 u^4 with u = d / p0, is within 0.01 degC (p1 u / p0 stays
-  // under 0.04), so that two Newton steps reach the last place and one or two
-  // evaluations close the bracket. Nickel above 100 degC bends too much for
-  // the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
-  // t (p0 + p1 t) = d, is the guess.
+  // under 0.04), so that two Newton steps reach the last place. Nickel above
+  // 100 degC bends too much for the series (p1 u / p0 reaches 0.25); there
+  // the quadratic part's root, t (p0 + p1 t) = d, is the guess.
   Extended t;
   if (const InverseSlice* slice = SliceFor(d)) {
     const Extended y = d - slice->d;

@@ -408,6 +408,8 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
   const Curve curves[] = {CurveNamed("Pt100"), CurveNamed("50\u041F"), CurveNamed("100M"), CurveNamed("Pt10000"),
                           CurveNamed("100\u041D"), CurveNamed("1000\u041D"), Curve(own)};
   int mostSteps = 0;
+  int allSteps = 0;
+  int brackets = 0;
   for (const Curve& curve : curves) {
     const bool nickel = curve.sensor().family->form == Form::kNickel;
     const Extended from = nickel ? curve.Resistance(Extended::FromInt(100)) : curve.lowOhms();
@@ -432,12 +434,18 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
       EXPECT_GE(b->fHigh, Extended());
       EXPECT_EQ(curve.Temperature(ohms), Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high);
       mostSteps = std::max(mostSteps, b->steps);
+      allSteps += b->steps;
+      ++brackets;
     }
     // The other side.
     EXPECT_FALSE(curve.RootBracket(nickel ? curve.lowOhms() : curve.highOhms()));
   }
   EXPECT_LE(mostSteps, 8);
-  std::printf("the iteration evaluated the curve at most %d times\n", mostSteps);
+  // Inside the range the start is close enough for one Newton step to reach
+  // the last place: about 2.4 evaluations on average (a far start takes 4 or 5).
+  EXPECT_LE(allSteps, 3 * brackets);
+  std::printf("the iteration evaluated the curve at most %d times, %.2f on average\n", mostSteps,
+              static_cast<double>(allSteps) / brackets);
 }
 
 // --- The differential test against exact arithmetic ----------------------
