@@ -350,6 +350,7 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   highOhms_ = Rounded(high);
   low_ = low;
   high_ = high;
+  nearEnd_ = (Abs(lowOhms_) + Abs(highOhms_)) * Extended::FromBits(static_cast<std::uint16_t>(16383 - 56), kTopBit);
   // The bracket reaches 60 degC beyond the range where the curve still rises
   // there (the families' own coefficients), so that points of the curve just
   // outside the range invert too; otherwise it ends with the range.
@@ -535,6 +536,10 @@ bool Curve::Rises() const {
   return RisesOver(closed_, low, split_) && RisesOver(iterated_, split_, high);
 }
 
+bool Curve::OhmsNearRangeEnd(Extended ohms) const {
+  return Abs(ohms - lowOhms_) <= nearEnd_ || Abs(ohms - highOhms_) <= nearEnd_;
+}
+
 FourDecimals RoundToFourDecimals(Extended x) {
   const bool negative = x.SignBit();
   if (x.IsZero()) return {negative, 0};
@@ -587,7 +592,7 @@ int Compare(const ExactNumber& x, const ExactNumber& y) {
 
 std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
                                                   const ExactNumber* typed) {
-  const bool inside = typed != nullptr ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
+  const bool inside = typed != nullptr && curve.OhmsNearRangeEnd(ohms) ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
                                        : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
   if (!inside) {
     notifyUser(OhmsRangeMessage(curve));

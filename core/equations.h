@@ -193,6 +193,16 @@ class Curve {
   const ExactNumber& lowExact() const { return low_; }
   const ExactNumber& highExact() const { return high_; }
 
+  // Whether a resistance read from a decimal as `ohms` lies so near an end of
+  // the range in ohms that only the decimal itself tells inside from outside:
+  // within m = 2^-56 (|R(low)| + |R(high)|) of either end. Elsewhere comparing
+  // `ohms` with the rounded ends gives the decimal's answer: the parsed value
+  // is within 3 u of the decimal and the rounded ends within 3.1 u of the
+  // exact ones, together under 7 u (|R(low)| + |R(high)|) < m wherever `ohms`
+  // is less than twice as far out as the far end (further out the side is
+  // plain). So a caller needs the exact decimal only here.
+  bool OhmsNearRangeEnd(Extended ohms) const;
+
  private:
   bool RisesOver(const CurvePiece& piece, Extended from, Extended to) const;
 
@@ -227,6 +237,7 @@ class Curve {
   std::string highOhmsText_;
   Extended lowOhms_;
   Extended highOhms_;
+  Extended nearEnd_;  // how near an end OhmsNearRangeEnd looks, in ohms
   ExactNumber low_;
   ExactNumber high_;
 };
@@ -245,8 +256,9 @@ FourDecimals RoundToFourDecimals(Extended x);
 // The conversions by equation, with the range checks: `value` inside the
 // range with both ends included (one range message otherwise, naming the
 // range). On a message the result is nullopt. A resistance is checked as
-// `typed`, the decimal it was read from, where that is given, and as the
-// extended value against the ends rounded otherwise.
+// `typed`, the decimal it was read from, where that is given and decides (see
+// Curve::OhmsNearRangeEnd), and as the extended value against the ends
+// rounded otherwise.
 std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
                                                   const ExactNumber* typed = nullptr);
 std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,

@@ -183,6 +183,42 @@ TEST(Equations, RangeEndsAreIncludedAndExact) {
   }
 }
 
+// A typed resistance decides the range check only within a hair of an end,
+// where its extended value cannot: a decimal 10^-22 outside an end reads as
+// the end's own extended value and still gets the message; a millionth of an
+// ohm further in, or R0, the extended value decides alone.
+TEST(Equations, TypedOhmsDecideOnlyNearTheRangeEnds) {
+  struct Row {
+    const char* name;
+    ExactNumber typed;
+    bool atLowEnd;  // its extended value is the rounded end's, low or high
+    bool inside;
+  };
+  const Row rows[] = {
+      {"Pt100", {false, "1852007999999999999999999", -23}, true, false},
+      {"Pt100", {false, "18520080000000000000000001", -24}, true, true},
+      {"Pt100", {false, "3904811250000000000000001", -22}, false, false},
+      {"Pt100", {false, "3904811249999999999999999", -22}, false, true},
+      {"100\u041D", {false, "694542159999999999999999", -22}, true, false},
+      {"100\u041D", {false, "22320628768000000000000001", -23}, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.typed.digits);
+    const Curve& curve = CurveNamed(row.name);
+    const Extended ohms = row.atLowEnd ? curve.lowOhms() : curve.highOhms();
+    EXPECT_TRUE(curve.OhmsNearRangeEnd(ohms));
+    Shown shown;
+    EXPECT_EQ(EquationToTemperature(curve, ohms, shown.recorder(), &row.typed).has_value(), row.inside);
+    EXPECT_EQ(shown.texts.size(), row.inside ? 0U : 1U);
+  }
+  const Curve& pt = CurveNamed("Pt100");
+  const Extended millionth = Extended::FromInt(1) / PowerOfTen(6);
+  for (const Extended ohms : {pt.lowOhms() + millionth, pt.highOhms() - millionth, Extended::FromInt(100),
+                              pt.highOhms() + millionth, Extended::FromBits(0x7FFF, 0xC000000000000000ULL)}) {
+    EXPECT_FALSE(pt.OhmsNearRangeEnd(ohms));
+  }
+}
+
 // The names: a family's symbol with R0 from 1 to 10000, the six names of the
 // tables among them with their own R0, and nothing else.
 TEST(Equations, SensorNames) {
