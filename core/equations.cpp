@@ -364,7 +364,9 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
 
 // 64 slices make the cubic's error below 1e-8 degC for every family (the
 // platinum curves near -200 degC bend the most), so that the first Newton
-// step already lands within a unit in the last place or two.
+// step already lands within a unit in the last place or two. Each slice's
+// middle is inverted the slow way, from the start used beyond the range, as
+// slices_ is still empty then.
 void Curve::BuildSlices() {
   constexpr int kSlices = 64;
   const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
@@ -392,11 +394,10 @@ void Curve::BuildSlices() {
 
 // The slice d falls in, or nullptr outside them all.
 const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
+  if (slices_.empty()) return nullptr;
   const Extended position = (d - slicesFrom_) * slicesPerOhm_;
-  if (slices_.empty() || !(Extended() <= position && position < Extended::FromUnsigned(slices_.size()))) {
-    return nullptr;
-  }
-  // The whole part of position, which is below 2^63.
+  if (!(Extended() <= position && position < Extended::FromUnsigned(slices_.size()))) return nullptr;
+  // The whole part of position, from its bits.
   const int field = position.SignAndExponent() & 0x7FFF;
   const std::size_t index = field < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (field - 16383)));
   return &slices_[index];
@@ -592,8 +593,9 @@ int Compare(const ExactNumber& x, const ExactNumber& y) {
 
 std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
                                                   const ExactNumber* typed) {
-  const bool inside = typed != nullptr && curve.OhmsNearRangeEnd(ohms) ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
-                                       : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
+  const bool byDecimal = typed != nullptr && curve.OhmsNearRangeEnd(ohms);
+  const bool inside = byDecimal ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
+                                : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
   if (!inside) {
     notifyUser(OhmsRangeMessage(curve));
     return std::nullopt;

@@ -198,9 +198,9 @@ class Curve {
   // within m = 2^-56 (|R(low)| + |R(high)|) of either end. Elsewhere comparing
   // `ohms` with the rounded ends gives the decimal's answer: the parsed value
   // is within 3 u of the decimal and the rounded ends within 3.1 u of the
-  // exact ones, together under 7 u (|R(low)| + |R(high)|) < m wherever `ohms`
-  // is less than twice as far out as the far end (further out the side is
-  // plain). So a caller needs the exact decimal only here.
+  // exact ones, together under 7 u (|R(low)| + |R(high)|) < m for any `ohms`
+  // up to twice the larger end in size (beyond, the side is plain anyway).
+  // So a caller needs the exact decimal only here.
   bool OhmsNearRangeEnd(Extended ohms) const;
 
  private:
@@ -216,7 +216,7 @@ class Curve {
   Extended p0Squared_;   // the closed side's p0^2 and 4 p1, for its square root
   Extended fourP1_;
   Extended bracketEnd_;  // the iterated side's far end for the bracket, in degC
-  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, for a first guess
+  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, a first guess beyond the range
   // The iterated side's inverse d -> t, d = R - R0, piece by piece, for a
   // closer first guess inside the range: the range's resistances on that side
   // cut into equal slices, each with its middle (d, t) and the Taylor
@@ -228,11 +228,11 @@ class Curve {
     Extended b2;
     Extended b3;
   };
+  void BuildSlices();
   const InverseSlice* SliceFor(Extended d) const;
   std::vector<InverseSlice> slices_;  // empty for kLinear
   Extended slicesFrom_;               // d where the first slice starts
   Extended slicesPerOhm_;
-  void BuildSlices();
   std::string lowOhmsText_;
   std::string highOhmsText_;
   Extended lowOhms_;
