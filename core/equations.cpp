@@ -362,13 +362,14 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   if (form != Form::kLinear) BuildSlices();
 }
 
-// 64 slices make the cubic's error below 1e-8 degC for every family (the
-// platinum curves near -200 degC bend the most), so that the first Newton
-// step already lands within a unit in the last place or two. Each slice's
-// middle is inverted the slow way, from the start used beyond the range, as
-// slices_ is still empty then.
+// 128 slices make the cubic's error below 5e-10 degC for every family (the
+// platinum curves near -200 degC bend the most) and its derivative good for
+// 1 / slope to 2.2e-9: the first step, t - F(t) dt/dd, then lands within
+// 5e-10 * 2.2e-9 ~ 1e-18 degC of the root, under a unit in the last place.
+// Each slice's middle is inverted the slow way, from the start used beyond
+// the range, as slices_ is still empty then.
 void Curve::BuildSlices() {
-  constexpr int kSlices = 64;
+  constexpr int kSlices = 128;
   const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
   const Extended to = (iteratedBelow_ ? splitOhms_ : highOhms_) - r0_;
   const Extended width = (to - from) / Extended::FromInt(kSlices);
@@ -384,8 +385,9 @@ void Curve::BuildSlices() {
     const Extended a3 = c.p[2] + Extended::FromInt(4) * c.p[3] * t;
     const Extended b1 = Extended::FromInt(1) / a1;
     const Extended b1Cubed = b1 * b1 * b1;
-    slices.push_back({ohms - r0_, t, b1, -a2 * b1Cubed,
-                      (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1});
+    const Extended b2 = -a2 * b1Cubed;
+    const Extended b3 = (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1;
+    slices.push_back({ohms - r0_, t, b1, b2, b3, b2 + b2, Extended::FromInt(3) * b3});
   }
   slices_ = std::move(slices);
   slicesFrom_ = from;
@@ -437,34 +439,40 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
   const CurvePiece& c = iterated_;
 
   // A first guess. Inside the range, the cubic of the inverse on d's slice,
-  // within 1e-8 degC, from which one Newton step reaches the last place; the
-  // bracket then closes after 2.4 evaluations on average, rarely more than
-  // three (rounding makes the computed curve a staircase a few units wide at
-  // the last place, so a step may land a unit or two short). Beyond
-  // the range's end, below 0 degC, the series of the inverse, t = u + g2 u^2 +
-  // g3 u^3 + g4 u^4 with u = d / p0, is within 0.01 degC (p1 u / p0 stays
-  // under 0.04), so that two Newton steps reach the last place. Nickel above
-  // 100 degC bends too much for the series (p1 u / p0 reaches 0.25); there
-  // the quadratic part's root, t (p0 + p1 t) = d, is the guess.
+  // whose derivative stands in for 1 / slope, so that no slope is evaluated
+  // and one step reaches the last place; the bracket then closes after 2.4
+  // evaluations on average, rarely more than three (rounding makes the
+  // computed curve a staircase a few units wide at the last place, so a step
+  // may land a unit or two short). Beyond the range's end, below 0 degC,
+  // the series of the inverse, t = u + g2 u^2 + g3 u^3 + g4 u^4 with
+  // u = d / p0, is within 0.01 degC (p1 u / p0 stays under 0.04), so that two
+  // Newton steps reach the last place. Nickel above 100 degC bends too much
+  // for the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
+  // t (p0 + p1 t) = d, is the guess.
   Extended t;
+  Extended inverseSlope;
+  Extended moved = Extended::FromInt(1);
   if (const InverseSlice* slice = SliceFor(d)) {
     const Extended y = d - slice->d;
     t = slice->t + y * (slice->b1 + y * (slice->b2 + y * slice->b3));
+    inverseSlope = slice->b1 + y * (slice->twoB2 + y * slice->threeB3);
+    moved = Extended();
   } else if (iteratedBelow_) {
     const Extended u = d / c.p[0];
     t = u + u * u * (g_[0] + u * (g_[1] + u * g_[2]));
   } else {
     t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
   }
-  if (!(b.low < t && t < b.high)) t = b.low + (b.high - b.low) * half;
+  if (!(b.low < t && t < b.high)) {
+    t = b.low + (b.high - b.low) * half;
+    moved = Extended::FromInt(1);
+  }
   // Once a step has moved t by less than 2^-20 degC, the slope there differs
   // from the slope at the root by a part in 10^9 or less, which still gains
-  // nine digits a step: from then on the last slope is used again. The limit only
-  // matters if the steps kept failing, and is far above the halvings (under
-  // 200) that take the bracket from 320 degC wide down to one unit in the
-  // last place.
-  Extended slope;
-  Extended moved = Extended::FromInt(1);
+  // nine digits a step: from then on the last 1 / slope is used again (from
+  // a slice's start, the slice's). The limit only matters if the steps kept
+  // failing, and is far above the halvings (under 200) that take the bracket
+  // from 320 degC wide down to one unit in the last place.
   const Extended small = Extended::FromBits(static_cast<std::uint16_t>(16383 - 20), kTopBit);
   for (int step = 0; step < 400; ++step) {
     const Extended f = t * P(c, t) - d;
@@ -478,8 +486,8 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
       b.fHigh = f;
     }
     if (NextUp(b.low) == b.high) break;
-    if (!(Abs(moved) < small)) slope = SlopeOf(c, t);
-    Extended next = t - f / slope;
+    if (!(Abs(moved) < small)) inverseSlope = Extended::FromInt(1) / SlopeOf(c, t);
+    Extended next = t - f * inverseSlope;
     moved = next - t;
     if (next == t) {
       next = Negative(f) ? NextUp(t) : NextDown(t);

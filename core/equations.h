@@ -220,13 +220,16 @@ class Curve {
   // The iterated side's inverse d -> t, d = R - R0, piece by piece, for a
   // closer first guess inside the range: the range's resistances on that side
   // cut into equal slices, each with its middle (d, t) and the Taylor
-  // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle.
+  // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle,
+  // and its derivative b1 + 2 b2 y + 3 b3 y^2, which is 1 / slope.
   struct InverseSlice {
     Extended d;
     Extended t;
     Extended b1;
     Extended b2;
     Extended b3;
+    Extended twoB2;
+    Extended threeB3;
   };
   void BuildSlices();
   const InverseSlice* SliceFor(Extended d) const;

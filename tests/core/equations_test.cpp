@@ -477,9 +477,11 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
     EXPECT_FALSE(curve.RootBracket(nickel ? curve.lowOhms() : curve.highOhms()));
   }
   EXPECT_LE(mostSteps, 8);
-  // Inside the range the start is close enough for one Newton step to reach
-  // the last place: about 2.4 evaluations on average (a far start takes 4 or 5).
-  EXPECT_LE(allSteps, 3 * brackets);
+  // Inside the range the start and its stand-in for 1 / slope are close
+  // enough for one step to reach the last place: 2.43 evaluations on average,
+  // the same on every platform (a far start takes about 4, a cruder 1 / slope
+  // 2.7).
+  EXPECT_LE(2 * allSteps, 5 * brackets);
   std::printf("the iteration evaluated the curve at most %d times, %.2f on average\n", mostSteps,
               static_cast<double>(allSteps) / brackets);
 }
