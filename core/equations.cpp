@@ -366,8 +366,11 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
 // platinum curves near -200 degC bend the most) and its derivative good for
 // 1 / slope to 2.2e-9: the first step, t - F(t) dt/dd, then lands within
 // 5e-10 * 2.2e-9 ~ 1e-18 degC of the root, under a unit in the last place.
-// Each slice's middle is inverted the slow way, from the start used beyond
-// the range, as slices_ is still empty then.
+// A slice's cubic is the Taylor polynomial at a point (t, d) of the curve
+// near its middle; which point does not matter as long as d is the curve's
+// own value at t. So only the first middle is inverted, the slow way (from the
+// start used beyond the range, as slices_ is still empty then); each further
+// t comes from the slice before, its cubic carried on to the next middle.
 void Curve::BuildSlices() {
   constexpr int kSlices = 128;
   const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
@@ -376,9 +379,13 @@ void Curve::BuildSlices() {
   const Extended half = Extended::FromBits(0x3FFE, kTopBit);
   const CurvePiece& c = iterated_;
   std::vector<InverseSlice> slices;
+  Extended t = Temperature(r0_ + (from + width * half));
   for (int i = 0; i < kSlices; ++i) {
-    const Extended ohms = r0_ + (from + Extended::FromInt(2 * i + 1) * width * half);
-    const Extended t = Temperature(ohms);
+    if (i > 0) {
+      const InverseSlice& last = slices.back();
+      const Extended y = from + Extended::FromInt(2 * i + 1) * width * half - last.d;
+      t = last.t + y * (last.b1 + y * (last.b2 + y * last.b3));
+    }
     // R - R0 = t P(t) around t: a1 y + a2 y^2 + a3 y^3 + ..., reversed.
     const Extended a1 = SlopeOf(c, t);
     const Extended a2 = c.p[1] + t * (Extended::FromInt(3) * c.p[2] + t * Extended::FromInt(6) * c.p[3]);
@@ -387,7 +394,7 @@ void Curve::BuildSlices() {
     const Extended b1Cubed = b1 * b1 * b1;
     const Extended b2 = -a2 * b1Cubed;
     const Extended b3 = (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1;
-    slices.push_back({ohms - r0_, t, b1, b2, b3, b2 + b2, Extended::FromInt(3) * b3});
+    slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, Extended::FromInt(3) * b3});
   }
   slices_ = std::move(slices);
   slicesFrom_ = from;
