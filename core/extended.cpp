@@ -433,6 +433,9 @@ constexpr ReciprocalRootSeeds MakeSeeds() {
 constexpr ReciprocalRootSeeds kSeeds = MakeSeeds();
 
 // floor(sqrt(x)) for a word x in [2^62, 2^64), which lies in [2^31, 2^32).
+// (The restoring method, two bits of x a step, needs no table and no
+// division, but its 32 selects on random bits are easily compiled into
+// branches: 84 ns a square root in the release build, against 25 ns here.)
 //
 // Exact whatever the estimates below are worth: the last two loops end only
 // at the s with s^2 <= x < (s + 1)^2, and s^2 never overflows (s < 2^32). The
