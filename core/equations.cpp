@@ -350,6 +350,7 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   highOhms_ = Rounded(high);
   low_ = low;
   high_ = high;
+  nearEnd_ = (Abs(lowOhms_) + Abs(highOhms_)) * Extended::FromBits(static_cast<std::uint16_t>(16383 - 56), kTopBit);
   // The bracket reaches 60 degC beyond the range where the curve still rises
   // there (the families' own coefficients), so that points of the curve just
   // outside the range invert too; otherwise it ends with the range.
@@ -358,6 +359,57 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   const Extended wide = Extended::FromInt(beyond);
   const bool risesBeyond = iteratedBelow_ ? RisesOver(iterated_, wide, split_) : RisesOver(iterated_, split_, wide);
   bracketEnd_ = Extended::FromInt(risesBeyond ? beyond : end);
+  if (form != Form::kLinear) BuildSlices();
+}
+
+// 128 slices make the cubic's error below 5e-10 degC for every family (the
+// platinum curves near -200 degC bend the most) and its derivative good for
+// 1 / slope to 2.2e-9: the first step, t - F(t) dt/dd, then lands within
+// 5e-10 * 2.2e-9 ~ 1e-18 degC of the root, under a unit in the last place.
+// A slice's cubic is the Taylor polynomial at a point (t, d) of the curve
+// near its middle; which point does not matter as long as d is the curve's
+// own value at t. So only the first middle is inverted, the slow way (from the
+// start used beyond the range, as slices_ is still empty then); each further
+// t comes from the slice before, its cubic carried on to the next middle.
+void Curve::BuildSlices() {
+  constexpr int kSlices = 128;
+  const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
+  const Extended to = (iteratedBelow_ ? splitOhms_ : highOhms_) - r0_;
+  const Extended width = (to - from) / Extended::FromInt(kSlices);
+  const Extended half = Extended::FromBits(0x3FFE, kTopBit);
+  const CurvePiece& c = iterated_;
+  std::vector<InverseSlice> slices;
+  Extended t = Temperature(r0_ + (from + width * half));
+  for (int i = 0; i < kSlices; ++i) {
+    if (i > 0) {
+      const InverseSlice& last = slices.back();
+      const Extended y = from + Extended::FromInt(2 * i + 1) * width * half - last.d;
+      t = last.t + y * (last.b1 + y * (last.b2 + y * last.b3));
+    }
+    // R - R0 = t P(t) around t: a1 y + a2 y^2 + a3 y^3 + ..., reversed.
+    const Extended a1 = SlopeOf(c, t);
+    const Extended a2 = c.p[1] + t * (Extended::FromInt(3) * c.p[2] + t * Extended::FromInt(6) * c.p[3]);
+    const Extended a3 = c.p[2] + Extended::FromInt(4) * c.p[3] * t;
+    const Extended b1 = Extended::FromInt(1) / a1;
+    const Extended b1Cubed = b1 * b1 * b1;
+    const Extended b2 = -a2 * b1Cubed;
+    const Extended b3 = (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1;
+    slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, Extended::FromInt(3) * b3});
+  }
+  slices_ = std::move(slices);
+  slicesFrom_ = from;
+  slicesPerOhm_ = Extended::FromInt(kSlices) / (to - from);
+}
+
+// The slice d falls in, or nullptr outside them all.
+const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
+  if (slices_.empty()) return nullptr;
+  const Extended position = (d - slicesFrom_) * slicesPerOhm_;
+  if (!(Extended() <= position && position < Extended::FromUnsigned(slices_.size()))) return nullptr;
+  // The whole part of position, from its bits.
+  const int field = position.SignAndExponent() & 0x7FFF;
+  const std::size_t index = field < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (field - 16383)));
+  return &slices_[index];
 }
 
 Extended Curve::Resistance(Extended celsius) const {
@@ -393,28 +445,41 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
   const Extended half = Extended::FromBits(0x3FFE, kTopBit);
   const CurvePiece& c = iterated_;
 
-  // A first guess. Below 0 degC the series of the inverse, t = u + g2 u^2 +
-  // g3 u^3 + g4 u^4 with u = d / p0, is within 0.01 degC (p1 u / p0 stays
-  // under 0.04), so that two Newton steps reach the last place and one or two
-  // evaluations close the bracket. Nickel above 100 degC bends too much for
-  // the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
+  // A first guess. Inside the range, the cubic of the inverse on d's slice,
+  // whose derivative stands in for 1 / slope, so that no slope is evaluated
+  // and one step reaches the last place; the bracket then closes after 2.4
+  // evaluations on average, rarely more than three (rounding makes the
+  // computed curve a staircase a few units wide at the last place, so a step
+  // may land a unit or two short). Beyond the range's end, below 0 degC,
+  // the series of the inverse, t = u + g2 u^2 + g3 u^3 + g4 u^4 with
+  // u = d / p0, is within 0.01 degC (p1 u / p0 stays under 0.04), so that two
+  // Newton steps reach the last place. Nickel above 100 degC bends too much
+  // for the series (p1 u / p0 reaches 0.25); there the quadratic part's root,
   // t (p0 + p1 t) = d, is the guess.
   Extended t;
-  if (iteratedBelow_) {
+  Extended inverseSlope;
+  Extended moved = Extended::FromInt(1);
+  if (const InverseSlice* slice = SliceFor(d)) {
+    const Extended y = d - slice->d;
+    t = slice->t + y * (slice->b1 + y * (slice->b2 + y * slice->b3));
+    inverseSlope = slice->b1 + y * (slice->twoB2 + y * slice->threeB3);
+    moved = Extended();
+  } else if (iteratedBelow_) {
     const Extended u = d / c.p[0];
     t = u + u * u * (g_[0] + u * (g_[1] + u * g_[2]));
   } else {
     t = (d + d) / (c.p[0] + Sqrt(c.p[0] * c.p[0] + (c.p[1] + c.p[1]) * (d + d)));
   }
-  if (!(b.low < t && t < b.high)) t = b.low + (b.high - b.low) * half;
+  if (!(b.low < t && t < b.high)) {
+    t = b.low + (b.high - b.low) * half;
+    moved = Extended::FromInt(1);
+  }
   // Once a step has moved t by less than 2^-20 degC, the slope there differs
   // from the slope at the root by a part in 10^9 or less, which still gains
-  // nine digits a step: from then on the last slope is used again. The limit only
-  // matters if the steps kept failing, and is far above the halvings (under
-  // 200) that take the bracket from 320 degC wide down to one unit in the
-  // last place.
-  Extended slope;
-  Extended moved = Extended::FromInt(1);
+  // nine digits a step: from then on the last 1 / slope is used again (from
+  // a slice's start, the slice's). The limit only matters if the steps kept
+  // failing, and is far above the halvings (under 200) that take the bracket
+  // from 320 degC wide down to one unit in the last place.
   const Extended small = Extended::FromBits(static_cast<std::uint16_t>(16383 - 20), kTopBit);
   for (int step = 0; step < 400; ++step) {
     const Extended f = t * P(c, t) - d;
@@ -428,8 +493,8 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
       b.fHigh = f;
     }
     if (NextUp(b.low) == b.high) break;
-    if (!(Abs(moved) < small)) slope = SlopeOf(c, t);
-    Extended next = t - f / slope;
+    if (!(Abs(moved) < small)) inverseSlope = Extended::FromInt(1) / SlopeOf(c, t);
+    Extended next = t - f * inverseSlope;
     moved = next - t;
     if (next == t) {
       next = Negative(f) ? NextUp(t) : NextDown(t);
@@ -487,6 +552,10 @@ bool Curve::Rises() const {
   return RisesOver(closed_, low, split_) && RisesOver(iterated_, split_, high);
 }
 
+bool Curve::OhmsNearRangeEnd(Extended ohms) const {
+  return Abs(ohms - lowOhms_) <= nearEnd_ || Abs(ohms - highOhms_) <= nearEnd_;
+}
+
 FourDecimals RoundToFourDecimals(Extended x) {
   const bool negative = x.SignBit();
   if (x.IsZero()) return {negative, 0};
@@ -539,8 +608,9 @@ int Compare(const ExactNumber& x, const ExactNumber& y) {
 
 std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
                                                   const ExactNumber* typed) {
-  const bool inside = typed != nullptr ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
-                                       : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
+  const bool byDecimal = typed != nullptr && curve.OhmsNearRangeEnd(ohms);
+  const bool inside = byDecimal ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
+                                : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
   if (!inside) {
     notifyUser(OhmsRangeMessage(curve));
     return std::nullopt;

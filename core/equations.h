@@ -58,6 +58,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/conversions.h"
 #include "core/extended.h"
@@ -192,6 +193,16 @@ class Curve {
   const ExactNumber& lowExact() const { return low_; }
   const ExactNumber& highExact() const { return high_; }
 
+  // Whether a resistance read from a decimal as `ohms` lies so near an end of
+  // the range in ohms that only the decimal itself tells inside from outside:
+  // within m = 2^-56 (|R(low)| + |R(high)|) of either end. Elsewhere comparing
+  // `ohms` with the rounded ends gives the decimal's answer: the parsed value
+  // is within 3 u of the decimal and the rounded ends within 3.1 u of the
+  // exact ones, together under 7 u (|R(low)| + |R(high)|) < m for any `ohms`
+  // up to twice the larger end in size (beyond, the side is plain anyway).
+  // So a caller needs the exact decimal only here.
+  bool OhmsNearRangeEnd(Extended ohms) const;
+
  private:
   bool RisesOver(const CurvePiece& piece, Extended from, Extended to) const;
 
@@ -205,11 +216,31 @@ class Curve {
   Extended p0Squared_;   // the closed side's p0^2 and 4 p1, for its square root
   Extended fourP1_;
   Extended bracketEnd_;  // the iterated side's far end for the bracket, in degC
-  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, for a first guess
+  std::array<Extended, 3> g_;  // the series of the iterated side's inverse, a first guess beyond the range
+  // The iterated side's inverse d -> t, d = R - R0, piece by piece, for a
+  // closer first guess inside the range: the range's resistances on that side
+  // cut into equal slices, each with its middle (d, t) and the Taylor
+  // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle,
+  // and its derivative b1 + 2 b2 y + 3 b3 y^2, which is 1 / slope.
+  struct InverseSlice {
+    Extended d;
+    Extended t;
+    Extended b1;
+    Extended b2;
+    Extended b3;
+    Extended twoB2;
+    Extended threeB3;
+  };
+  void BuildSlices();
+  const InverseSlice* SliceFor(Extended d) const;
+  std::vector<InverseSlice> slices_;  // empty for kLinear
+  Extended slicesFrom_;               // d where the first slice starts
+  Extended slicesPerOhm_;
   std::string lowOhmsText_;
   std::string highOhmsText_;
   Extended lowOhms_;
   Extended highOhms_;
+  Extended nearEnd_;  // how near an end OhmsNearRangeEnd looks, in ohms
   ExactNumber low_;
   ExactNumber high_;
 };
@@ -228,8 +259,9 @@ FourDecimals RoundToFourDecimals(Extended x);
 // The conversions by equation, with the range checks: `value` inside the
 // range with both ends included (one range message otherwise, naming the
 // range). On a message the result is nullopt. A resistance is checked as
-// `typed`, the decimal it was read from, where that is given, and as the
-// extended value against the ends rounded otherwise.
+// `typed`, the decimal it was read from, where that is given and decides (see
+// Curve::OhmsNearRangeEnd), and as the extended value against the ends
+// rounded otherwise.
 std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
                                                   const ExactNumber* typed = nullptr);
 std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,

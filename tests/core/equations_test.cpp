@@ -183,6 +183,42 @@ TEST(Equations, RangeEndsAreIncludedAndExact) {
   }
 }
 
+// A typed resistance decides the range check only within a hair of an end,
+// where its extended value cannot: a decimal 10^-22 outside an end reads as
+// the end's own extended value and still gets the message; a millionth of an
+// ohm further in, or R0, the extended value decides alone.
+TEST(Equations, TypedOhmsDecideOnlyNearTheRangeEnds) {
+  struct Row {
+    const char* name;
+    ExactNumber typed;
+    bool atLowEnd;  // its extended value is the rounded end's, low or high
+    bool inside;
+  };
+  const Row rows[] = {
+      {"Pt100", {false, "1852007999999999999999999", -23}, true, false},
+      {"Pt100", {false, "18520080000000000000000001", -24}, true, true},
+      {"Pt100", {false, "3904811250000000000000001", -22}, false, false},
+      {"Pt100", {false, "3904811249999999999999999", -22}, false, true},
+      {"100\u041D", {false, "694542159999999999999999", -22}, true, false},
+      {"100\u041D", {false, "22320628768000000000000001", -23}, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + " " + row.typed.digits);
+    const Curve& curve = CurveNamed(row.name);
+    const Extended ohms = row.atLowEnd ? curve.lowOhms() : curve.highOhms();
+    EXPECT_TRUE(curve.OhmsNearRangeEnd(ohms));
+    Shown shown;
+    EXPECT_EQ(EquationToTemperature(curve, ohms, shown.recorder(), &row.typed).has_value(), row.inside);
+    EXPECT_EQ(shown.texts.size(), row.inside ? 0U : 1U);
+  }
+  const Curve& pt = CurveNamed("Pt100");
+  const Extended millionth = Extended::FromInt(1) / PowerOfTen(6);
+  for (const Extended ohms : {pt.lowOhms() + millionth, pt.highOhms() - millionth, Extended::FromInt(100),
+                              pt.highOhms() + millionth, Extended::FromBits(0x7FFF, 0xC000000000000000ULL)}) {
+    EXPECT_FALSE(pt.OhmsNearRangeEnd(ohms));
+  }
+}
+
 // The names: a family's symbol with R0 from 1 to 10000, the six names of the
 // tables among them with their own R0, and nothing else.
 TEST(Equations, SensorNames) {
@@ -408,6 +444,8 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
   const Curve curves[] = {CurveNamed("Pt100"), CurveNamed("50\u041F"), CurveNamed("100M"), CurveNamed("Pt10000"),
                           CurveNamed("100\u041D"), CurveNamed("1000\u041D"), Curve(own)};
   int mostSteps = 0;
+  int allSteps = 0;
+  int brackets = 0;
   for (const Curve& curve : curves) {
     const bool nickel = curve.sensor().family->form == Form::kNickel;
     const Extended from = nickel ? curve.Resistance(Extended::FromInt(100)) : curve.lowOhms();
@@ -432,12 +470,20 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
       EXPECT_GE(b->fHigh, Extended());
       EXPECT_EQ(curve.Temperature(ohms), Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high);
       mostSteps = std::max(mostSteps, b->steps);
+      allSteps += b->steps;
+      ++brackets;
     }
     // The other side.
     EXPECT_FALSE(curve.RootBracket(nickel ? curve.lowOhms() : curve.highOhms()));
   }
   EXPECT_LE(mostSteps, 8);
-  std::printf("the iteration evaluated the curve at most %d times\n", mostSteps);
+  // Inside the range the start and its stand-in for 1 / slope are close
+  // enough for one step to reach the last place: 2.42 evaluations on average,
+  // the same on every platform (a far start takes about 4, a cruder 1 / slope
+  // 2.7).
+  EXPECT_LE(2 * allSteps, 5 * brackets);
+  std::printf("the iteration evaluated the curve at most %d times, %.2f on average\n", mostSteps,
+              static_cast<double>(allSteps) / brackets);
 }
 
 // --- The differential test against exact arithmetic ----------------------
