@@ -1,7 +1,6 @@
 #include "convert/by_equation.h"
 
 #include <charconv>
-#include <cstdint>
 
 #include "ui/number_text.h"
 
@@ -17,29 +16,13 @@ std::optional<Sensor> SensorOf(std::string_view name, const OwnValues& own) {
   return sensor;
 }
 
-namespace {
-
-// Whether `ohms`, as parsed, lies so near an end of the curve's range that
-// only the decimal typed can tell on which side of it the value is. The
-// parsed value is within a few units in the last place (2^-64 relative) of
-// the decimal typed, and the range ends as extended values are as near the
-// exact ends; 2^-50 of the end leaves room for both many times over, so
-// farther out the extended comparison decides as the exact one would.
-bool NearARangeEnd(const Curve& curve, Extended ohms) {
-  const Extended margin = Extended::FromBits(16383 - 50, std::uint64_t{1} << 63);  // 2^-50
-  const auto near = [&](Extended end) { return Abs(ohms - end) <= Abs(end) * margin; };
-  return near(curve.lowOhms()) || near(curve.highOhms());
-}
-
-}  // namespace
-
 std::optional<std::string> CalculateByEquation(std::string_view input, const Curve& curve, Direction direction,
                                                char32_t decimalSeparator, const NotifyUserFn& notifyUser) {
   try {
     if (const std::optional<Extended> value = ParseNumber(input, decimalSeparator)) {
       // The range ends in ohms are exact decimals, and so is the value typed:
       // near an end, the two are compared as they are.
-      const std::optional<ExactNumber> typed = direction == Direction::kToTemperature && NearARangeEnd(curve, *value)
+      const std::optional<ExactNumber> typed = direction == Direction::kToTemperature && curve.OhmsNearRangeEnd(*value)
                                                    ? ReadDecimal(input, decimalSeparator)
                                                    : std::nullopt;
       const std::optional<FourDecimals> result =
