@@ -124,6 +124,8 @@ Extended Extended::DivideSpecial(Extended a, Extended b) {
                                          Unpack(b.signAndExponent_, b.significand_));
 }
 
+Extended extended_format::SubtractWidened(float a, float b) { return Extended::FromFloat(a) - Extended::FromFloat(b); }
+
 bool operator==(Extended a, Extended b) { return (a <=> b) == std::partial_ordering::equivalent; }
 
 std::partial_ordering operator<=>(Extended a, Extended b) {

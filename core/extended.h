@@ -88,6 +88,10 @@ class Extended {
 // infinite above. n must not be negative.
 Extended PowerOfTen(std::int64_t n);
 
+// Extended::FromFloat(a) - Extended::FromFloat(b), the same bits, formed
+// directly: the interpolation's differences of table values and inputs.
+Extended FloatDifference(float a, float b);
+
 // x * 10^n for n >= 0 and x / 10^-n for n < 0, with the power rounded as
 // PowerOfTen rounds it and the product or quotient rounded once more.
 Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
@@ -150,6 +154,10 @@ inline bool BothNormal(std::uint16_t a, std::uint16_t b) {
   const unsigned fieldB = b & kMaxExponentField;
   return fieldA - 1U < kMaxExponentField - 1U && fieldB - 1U < kMaxExponentField - 1U;
 }
+
+// Extended::FromFloat(a) - Extended::FromFloat(b), out of line: the general
+// case of FloatDifference.
+Extended SubtractWidened(float a, float b);
 
 }  // namespace extended_format
 
@@ -372,6 +380,45 @@ inline Extended operator/(Extended a, Extended b) {
   if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::DivideSpecial(a, b);
   return DivideUnpacked(a.SignBit() != b.SignBit(), UnpackNormal(a.signAndExponent_, a.significand_),
                         UnpackNormal(b.signAndExponent_, b.significand_));
+}
+
+inline Extended FloatDifference(float a, float b) {
+  const auto bitsA = std::bit_cast<std::uint32_t>(a);
+  const auto bitsB = std::bit_cast<std::uint32_t>(b);
+  const std::uint32_t fieldA = (bitsA >> 23) & 0xFFU;
+  const std::uint32_t fieldB = (bitsB >> 23) & 0xFFU;
+  // Both normal floats, with exponent fields at most 39 apart; zeros,
+  // subnormals, infinities, NaNs and far-apart pairs take the general way.
+  if (fieldA - 1U >= 0xFEU || fieldB - 1U >= 0xFEU || fieldA - fieldB + 39U > 78U) {
+    return extended_format::SubtractWidened(a, b);
+  }
+  // Each float is its 24-bit significand times 2^(field - 150). Aligned at
+  // the lower of the two last places, each significand is shifted up by at
+  // most 39 places and so stays below 2^63, and their sum below 2^64: the
+  // difference is exact in 64 bits, and the general subtraction, which rounds
+  // an exact result to itself, gives this very value.
+  const std::uint32_t low = fieldA < fieldB ? fieldA : fieldB;
+  const std::uint64_t alignedA = (std::uint64_t{(bitsA & 0x7FFFFFU) | 0x800000U}) << (fieldA - low);
+  const std::uint64_t alignedB = (std::uint64_t{(bitsB & 0x7FFFFFU) | 0x800000U}) << (fieldB - low);
+  const bool negativeA = (bitsA >> 31) != 0;
+  const bool negativeB = (bitsB >> 31) != 0;
+  std::uint64_t magnitude = 0;
+  bool negative = negativeA;
+  if (negativeA != negativeB) {
+    magnitude = alignedA + alignedB;  // a - b = a + |b| with a's sign
+  } else if (alignedA >= alignedB) {
+    magnitude = alignedA - alignedB;
+  } else {
+    magnitude = alignedB - alignedA;
+    negative = !negativeA;
+  }
+  if (magnitude == 0) return Extended();  // x - x is +0, as the subtraction gives it
+  // magnitude * 2^(low - 150), normalised: the top bit at place 63.
+  const int shift = std::countl_zero(magnitude);
+  const std::int32_t exponent = static_cast<std::int32_t>(low) - 150 + 63 - shift;
+  return Extended::FromBits(
+      static_cast<std::uint16_t>((negative ? extended_format::kSignBit : 0) | (exponent + extended_format::kBias)),
+      magnitude << shift);
 }
 
 }  // namespace ohmvist
