@@ -387,31 +387,27 @@ inline Extended FloatDifference(float a, float b) {
   const auto bitsB = std::bit_cast<std::uint32_t>(b);
   const std::uint32_t fieldA = (bitsA >> 23) & 0xFFU;
   const std::uint32_t fieldB = (bitsB >> 23) & 0xFFU;
-  // Both normal floats, with exponent fields at most 39 apart; zeros,
+  // Both normal floats, with exponent fields at most 38 apart; zeros,
   // subnormals, infinities, NaNs and far-apart pairs take the general way.
-  if (fieldA - 1U >= 0xFEU || fieldB - 1U >= 0xFEU || fieldA - fieldB + 39U > 78U) {
+  if (fieldA - 1U >= 0xFEU || fieldB - 1U >= 0xFEU || fieldA - fieldB + 38U > 76U) {
     return extended_format::SubtractWidened(a, b);
   }
-  // Each float is its 24-bit significand times 2^(field - 150). Aligned at
-  // the lower of the two last places, each significand is shifted up by at
-  // most 39 places and so stays below 2^63, and their sum below 2^64: the
-  // difference is exact in 64 bits, and the general subtraction, which rounds
-  // an exact result to itself, gives this very value.
+  // Each float is its 24-bit significand times 2^(field - 150). As a signed
+  // multiple of 2^(low - 150), the lower of the two last places, each has a
+  // significand shifted up by at most 38 places, below 2^62 in magnitude, and
+  // their difference lies strictly between -2^63 and 2^63: exact in a signed
+  // 64-bit integer. The general subtraction, which rounds an exact result to
+  // itself, gives this very value.
   const std::uint32_t low = fieldA < fieldB ? fieldA : fieldB;
-  const std::uint64_t alignedA = (std::uint64_t{(bitsA & 0x7FFFFFU) | 0x800000U}) << (fieldA - low);
-  const std::uint64_t alignedB = (std::uint64_t{(bitsB & 0x7FFFFFU) | 0x800000U}) << (fieldB - low);
-  const bool negativeA = (bitsA >> 31) != 0;
-  const bool negativeB = (bitsB >> 31) != 0;
-  std::uint64_t magnitude = 0;
-  bool negative = negativeA;
-  if (negativeA != negativeB) {
-    magnitude = alignedA + alignedB;  // a - b = a + |b| with a's sign
-  } else if (alignedA >= alignedB) {
-    magnitude = alignedA - alignedB;
-  } else {
-    magnitude = alignedB - alignedA;
-    negative = !negativeA;
-  }
+  auto scaled = [low](std::uint32_t bits, std::uint32_t field) {
+    const auto magnitude = static_cast<std::int64_t>((bits & 0x7FFFFFU) | 0x800000U) << (field - low);
+    const std::int64_t sign = -static_cast<std::int64_t>(bits >> 31);  // 0 or -1
+    return (magnitude ^ sign) - sign;
+  };
+  const std::int64_t difference = scaled(bitsA, fieldA) - scaled(bitsB, fieldB);
+  const bool negative = difference < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(difference) : static_cast<std::uint64_t>(difference);
   if (magnitude == 0) return Extended();  // x - x is +0, as the subtraction gives it
   // magnitude * 2^(low - 150), normalised: the top bit at place 63.
   const int shift = std::countl_zero(magnitude);

@@ -130,17 +130,18 @@ TEST(Extended, WideningIsExact) {
 
 // FloatDifference forms some differences in integers and leaves the rest to
 // the subtraction: it must give the subtraction's bits for every pair. The
-// rows sit on the edges of its integer path: exponents 39 and 40 places apart
+// rows sit on the edges of its integer path: exponents 38 and 39 places apart
 // (the last pair the path takes and the first it leaves), all-ones
-// significands at the largest gap (the widest sum), equal values (+0),
+// significands at the largest gap (the widest sums), equal values (+0),
 // results that flip the sign, zeros, subnormals and specials.
 TEST(Extended, FloatDifferenceGivesTheSubtractionsBits) {
-  const float ones = std::bit_cast<float>(0x3FFFFFFFU);  // 2 - 2^-23
-  const float ones39 = std::bit_cast<float>(0x2BFFFFFFU);  // 39 binades lower
+  const float ones = std::bit_cast<float>(0x3FFFFFFFU);    // 2 - 2^-23
+  const float ones38 = std::bit_cast<float>(0x2CFFFFFFU);  // 38 binades lower
+  const float ones39 = std::bit_cast<float>(0x2C7FFFFFU);  // 39 binades lower
   const float inf = std::numeric_limits<float>::infinity();
   const float tiny = std::numeric_limits<float>::denorm_min();
   const std::vector<float> values = {
-      1.0f, 0x1p-39f, 0x1p-40f, 0x1.000002p-39f, ones, ones39, -ones, -ones39, 100.0f, 96.04f, 18.53f, 313.65f,
+      1.0f, 0x1p-38f, 0x1p-39f, 0x1.000002p-38f, ones, ones38, ones39, -ones, -ones38, -ones39, 100.0f, 96.04f, 18.53f, 313.65f,
       -200.0f, -190.0f, 0.73f, -0.73f, 10.0f, 0.0f, -0.0f, tiny, -tiny, std::numeric_limits<float>::min(),
       std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0x1p-126f * 1.5f, inf, -inf,
       std::numeric_limits<float>::quiet_NaN(),
