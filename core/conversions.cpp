@@ -79,6 +79,19 @@ std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
   return low;
 }
 
+// The nodes k - 1 and k: temperatures g0, g1 and table resistances q0, q1
+// (unscaled).
+struct Nodes {
+  float g0;
+  float g1;
+  float q0;
+  float q1;
+};
+
+Nodes NodesAround(const Calibration& c, std::size_t k) {
+  return {c.temperatures[k - 1], c.temperatures[k], c.resistances[k - 1], c.resistances[k]};
+}
+
 }  // namespace
 
 float ResistanceToTemperature(std::string_view name, float resistance, const NotifyUserFn& notifyUser) {
@@ -87,24 +100,19 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
     notifyUser(kUnknownNameCrLf);
     return 0.0f;
   }
-  const std::span<const float> g = c->temperatures;
   const std::span<const float> q = c->resistances;
   const std::size_t k = FirstNodeAbove(resistance, q, c->scale);
   if (k == 0 || k == q.size()) {
     notifyUser(kResistanceRange[IndexOf(*c)]);
     return 0.0f;
   }
-  const float r = resistance;
-  const float g0 = g[k - 1];
-  const float g1 = g[k];
-  const float q0 = q[k - 1];
-  const float q1 = q[k];
+  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
   const Extended two = W(2.0f);
   Extended t;
   if (c->scale == 1) {
-    t = W(g0) + D(r, q0) / D(q1, q0) * D(g1, g0);
+    t = W(g0) + D(resistance, q0) / D(q1, q0) * D(g1, g0);
   } else {
-    t = W(g0) + (W(r) - two * W(q0)) / (D(q1, q0) * two) * D(g1, g0);
+    t = W(g0) + (W(resistance) - two * W(q0)) / (D(q1, q0) * two) * D(g1, g0);
   }
   return t.ToFloat();
 }
@@ -118,23 +126,18 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
     return 0.0f;
   }
   const std::span<const float> g = c->temperatures;
-  const std::span<const float> q = c->resistances;
   const std::size_t k = FirstNodeAbove(temperature, g, 1);
   if (k == 0 || k == g.size()) {
     notifyUser(g.size() == kPlatinumNodes ? kPlatinumTemperatureRange : kCopperTemperatureRange);
     return 0.0f;
   }
-  const float t = temperature;
-  const float g0 = g[k - 1];
-  const float g1 = g[k];
-  const float q0 = q[k - 1];
-  const float q1 = q[k];
+  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
   const Extended two = W(2.0f);
   Extended r;
   if (c->scale == 1) {
-    r = W(q0) + D(t, g0) / D(g1, g0) * D(q1, q0);
+    r = W(q0) + D(temperature, g0) / D(g1, g0) * D(q1, q0);
   } else {
-    r = D(t, g0) / D(g1, g0) * (D(q1, q0) * two) + two * W(q0);
+    r = D(temperature, g0) / D(g1, g0) * (D(q1, q0) * two) + two * W(q0);
   }
   return r.ToFloat();
 }
