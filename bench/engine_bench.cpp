@@ -9,11 +9,14 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <initializer_list>
 #include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calibration_tables.h"
@@ -230,4 +233,82 @@ void BM_FromFloat(benchmark::State& state) {
 }
 OHMVIST_BENCHMARK_PAIR("FromFloat", BM_FromFloat);
 
+// After the run, the ratios the figures are read for: each product figure
+// over its long double counterpart, and each equation over the table in the
+// same direction on the same inputs. From the medians when the benchmarks are
+// repeated (--benchmark_repetitions), from the single runs otherwise; CPU time,
+// which other programs on a shared machine disturb less than wall time.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!run.error_occurred && (single || median)) {
+        const std::string& name = run.run_name.function_name;
+        if (!times_.contains(name)) order_.push_back(name);
+        times_[name] = run.GetAdjustedCPUTime();
+        fromMedians_ = fromMedians_ || median;
+      }
+    }
+  }
+
+  void PrintRatios() const {
+    std::vector<std::pair<std::string, double>> rows;
+    for (const std::string& name : order_) {
+      const double time = times_.at(name);
+      const std::string_view suffix = "/Extended";
+      if (!name.ends_with(suffix)) continue;
+      const std::string base = name.substr(0, name.size() - suffix.size());
+      if (const auto x87 = times_.find(base + "/X87"); x87 != times_.end()) {
+        rows.emplace_back(base + ": Extended / X87", time / x87->second);
+      }
+    }
+    const std::pair<const char*, const char*> equationOverTable[] = {
+        {"EquationToTemperature", "ResistanceToTemperature"},
+        {"EquationToResistance", "TemperatureToResistance"},
+    };
+    for (const auto& [equation, table] : equationOverTable) {
+      const auto e = times_.find(std::string(equation) + "/Extended");
+      const auto t = times_.find(std::string(table) + "/Extended");
+      if (e != times_.end() && t != times_.end()) {
+        rows.emplace_back(std::string(equation) + " / " + table, e->second / t->second);
+      }
+    }
+    if (rows.empty()) return;
+    std::printf("\nRatios of CPU time per iteration (%s):\n", fromMedians_ ? "medians" : "single runs");
+    for (const auto& [what, ratio] : rows) std::printf("  %-58s %6.2f\n", what.c_str(), ratio);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::vector<std::string> order_;  // as the benchmarks ran
+  bool fromMedians_ = false;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  // The ratios are printed beside the console output only; another format
+  // (--benchmark_format=csv or json) gets the library's own reporter alone.
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--benchmark_format=") && arg != "--benchmark_format=console") console = false;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (console) {
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::fflush(stdout);
+    reporter.PrintRatios();
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  benchmark::Shutdown();
+  return 0;
+}

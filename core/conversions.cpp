@@ -38,11 +38,19 @@ std::size_t IndexOf(const Calibration& c) {
 
 Extended W(float value) { return Extended::FromFloat(value); }
 
-// Floats ordered by their bits: for floats that are not NaN, a < b exactly
-// when OrderKey(a) < OrderKey(b). Negative zero takes the key of zero.
-std::uint32_t OrderKey(std::uint32_t bits) {
-  if ((bits & 0x7FFFFFFFU) == 0) bits = 0;
-  return (bits & 0x80000000U) != 0 ? ~bits : (bits | 0x80000000U);
+// W(a) - W(b), the same bits, without widening both first: the
+// interpolation's differences are all of two floats.
+Extended D(float a, float b) { return FloatDifference(a, b); }
+
+// Floats ordered by their bits: for floats that are not NaN and not negative
+// zero, a < b exactly when OrderKey(a) < OrderKey(b) as signed integers (the
+// negative ones have their magnitude bits flipped, so that they count down).
+// Negative zero's key is -1, just below zero's 0 and above every negative
+// float's, so it compares rightly as the node side (no float lies between it
+// and zero); the value looked up is made +0 first.
+std::int32_t OrderKey(std::uint32_t bits) {
+  const auto i = static_cast<std::int32_t>(bits);
+  return i ^ ((i >> 31) & 0x7FFFFFFF);
 }
 
 // Smallest k with x < values[k] * scale, or values.size() when there is none
@@ -53,14 +61,15 @@ std::uint32_t OrderKey(std::uint32_t bits) {
 // grids strictly increase, so halving the range finds the same node as a scan
 // from the first one would.
 std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
-  const auto bits = std::bit_cast<std::uint32_t>(x);
+  auto bits = std::bit_cast<std::uint32_t>(x);
   if ((bits & 0x7FFFFFFFU) > 0x7F800000U) return values.size();  // NaN
-  const std::uint32_t key = OrderKey(bits);
+  if (bits == 0x80000000U) bits = 0;                               // -0 looks up as +0
+  const std::int32_t key = OrderKey(bits);
   const std::uint32_t doubling = scale == 2 ? 0x00800000U : 0U;
   std::size_t low = 0;
   std::size_t high = values.size();
   while (low < high) {
-    const std::size_t middle = low + (high - low) / 2;
+    const std::size_t middle = (low + high) / 2;
     if (key < OrderKey(std::bit_cast<std::uint32_t>(values[middle]) + doubling)) {
       high = middle;
     } else {
@@ -68,6 +77,19 @@ std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
     }
   }
   return low;
+}
+
+// The nodes k - 1 and k: temperatures g0, g1 and table resistances q0, q1
+// (unscaled).
+struct Nodes {
+  float g0;
+  float g1;
+  float q0;
+  float q1;
+};
+
+Nodes NodesAround(const Calibration& c, std::size_t k) {
+  return {c.temperatures[k - 1], c.temperatures[k], c.resistances[k - 1], c.resistances[k]};
 }
 
 }  // namespace
@@ -78,24 +100,19 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
     notifyUser(kUnknownNameCrLf);
     return 0.0f;
   }
-  const std::span<const float> g = c->temperatures;
   const std::span<const float> q = c->resistances;
-  const Extended r = W(resistance);
   const std::size_t k = FirstNodeAbove(resistance, q, c->scale);
   if (k == 0 || k == q.size()) {
     notifyUser(kResistanceRange[IndexOf(*c)]);
     return 0.0f;
   }
-  const Extended g0 = W(g[k - 1]);
-  const Extended g1 = W(g[k]);
-  const Extended q0 = W(q[k - 1]);
-  const Extended q1 = W(q[k]);
-  const Extended two = Extended::FromInt(2);
+  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
+  const Extended two = W(2.0f);
   Extended t;
   if (c->scale == 1) {
-    t = g0 + (r - q0) / (q1 - q0) * (g1 - g0);
+    t = W(g0) + D(resistance, q0) / D(q1, q0) * D(g1, g0);
   } else {
-    t = g0 + (r - two * q0) / ((q1 - q0) * two) * (g1 - g0);
+    t = W(g0) + (W(resistance) - two * W(q0)) / (D(q1, q0) * two) * D(g1, g0);
   }
   return t.ToFloat();
 }
@@ -109,23 +126,18 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
     return 0.0f;
   }
   const std::span<const float> g = c->temperatures;
-  const std::span<const float> q = c->resistances;
-  const Extended t = W(temperature);
   const std::size_t k = FirstNodeAbove(temperature, g, 1);
   if (k == 0 || k == g.size()) {
     notifyUser(g.size() == kPlatinumNodes ? kPlatinumTemperatureRange : kCopperTemperatureRange);
     return 0.0f;
   }
-  const Extended g0 = W(g[k - 1]);
-  const Extended g1 = W(g[k]);
-  const Extended q0 = W(q[k - 1]);
-  const Extended q1 = W(q[k]);
-  const Extended two = Extended::FromInt(2);
+  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
+  const Extended two = W(2.0f);
   Extended r;
   if (c->scale == 1) {
-    r = q0 + (t - g0) / (g1 - g0) * (q1 - q0);
+    r = W(q0) + D(temperature, g0) / D(g1, g0) * D(q1, q0);
   } else {
-    r = (t - g0) / (g1 - g0) * ((q1 - q0) * two) + two * q0;
+    r = D(temperature, g0) / D(g1, g0) * (D(q1, q0) * two) + two * W(q0);
   }
   return r.ToFloat();
 }

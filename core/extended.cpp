@@ -10,40 +10,17 @@
 namespace ohmvist {
 namespace {
 
-constexpr std::int32_t kBias = 16383;
-constexpr std::uint16_t kSignBit = 0x8000;
-constexpr std::uint16_t kMaxExponentField = 0x7FFF;
-constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+using extended_format::kBias;
+using extended_format::kIntegerBit;
+using extended_format::kMaxExponentField;
+using extended_format::kSignBit;
+using extended_format::ShiftRightJamming;
+using extended_format::Unpacked;
 
 // 10^4932 is the largest power of ten below the format's largest finite value.
 constexpr std::int64_t kLargestPowerOfTen = 4932;
 
-// (hi, lo) shifted right by `count` bits; whatever falls out is kept as a 1 in
-// the lowest bit (the sticky bit), far below the rounding position.
-U128 ShiftRightJamming(U128 x, std::int64_t count) {
-  if (count <= 0) return x;
-  if (count < 64) {
-    const int n = static_cast<int>(count);
-    const std::uint64_t lost = x.lo << (64 - n);
-    return {x.hi >> n, (x.hi << (64 - n)) | (x.lo >> n) | (lost != 0 ? 1U : 0U)};
-  }
-  if (count == 64) return {0, x.hi | (x.lo != 0 ? 1U : 0U)};
-  if (count < 128) {
-    const int n = static_cast<int>(count - 64);
-    const std::uint64_t lost = (x.hi << (64 - n)) | x.lo;
-    return {0, (x.hi >> n) | (lost != 0 ? 1U : 0U)};
-  }
-  return {0, (x.hi | x.lo) != 0 ? 1U : 0U};
-}
-
-// A finite non-zero value as sign * significand * 2^(exponent - 63), with the
-// significand's top bit set (subnormals are normalised here).
-struct Unpacked {
-  bool negative;
-  std::int32_t exponent;
-  std::uint64_t significand;
-};
-
+// A finite non-zero value's parts, subnormals normalised.
 Unpacked Unpack(std::uint16_t signAndExponent, std::uint64_t significand) {
   const bool negative = (signAndExponent & kSignBit) != 0;
   const std::int32_t field = signAndExponent & kMaxExponentField;
@@ -54,76 +31,21 @@ Unpacked Unpack(std::uint16_t signAndExponent, std::uint64_t significand) {
   return {negative, field - kBias, significand};
 }
 
-// Both operands normal and finite: neither special values nor subnormals need
-// a look, which is nearly always the case.
-bool BothNormal(std::uint16_t a, std::uint16_t b) {
-  const unsigned fieldA = a & kMaxExponentField;
-  const unsigned fieldB = b & kMaxExponentField;
-  return fieldA - 1U < kMaxExponentField - 1U && fieldB - 1U < kMaxExponentField - 1U;
-}
-
-}  // namespace
-
-// The one rounding of the format: the exact value
-//   sign * (hi + lo / 2^64) * 2^(exponent - 63), hi's top bit set,
-// with lo's lowest bit standing for anything non-zero further down, rounded to
-// 64 bits, nearest, ties to even. Too small for a normal number it is shifted
-// into a subnormal first and rounded there once; too large it is infinite.
-class ExtendedRounding {
- public:
-  static Extended RoundAndPack(bool negative, std::int64_t exponent, U128 x) {
-    const std::uint16_t sign = negative ? kSignBit : 0;
-    std::int64_t biased = exponent + kBias;
-    if (biased <= 0) {
-      x = ShiftRightJamming(x, 1 - biased);
-      biased = 0;
-    }
-    const bool roundBit = (x.lo & kIntegerBit) != 0;
-    const bool below = (x.lo & ~kIntegerBit) != 0;
-    std::uint64_t significand = x.hi;
-    if (roundBit && (below || (significand & 1U) != 0)) {
-      ++significand;
-      if (significand == 0) {  // carried out of the top bit
-        significand = kIntegerBit;
-        ++biased;
-      }
-    }
-    if (biased == 0 && (significand & kIntegerBit) != 0) {
-      biased = 1;  // a subnormal rounded up to the smallest normal number
-    }
-    if (biased >= kMaxExponentField) {
-      return Infinity(negative);
-    }
-    return Extended(static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(biased)), significand);
-  }
-
-  static Extended Infinity(bool negative) {
-    return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | kMaxExponentField), kIntegerBit);
-  }
-
-  static Extended Zero(bool negative) { return Extended(negative ? kSignBit : 0, 0); }
-
-  // The x87's default quiet NaN ("real indefinite").
-  static Extended DefaultNaN() {
-    return Extended(static_cast<std::uint16_t>(kSignBit | kMaxExponentField), kIntegerBit | (kIntegerBit >> 1));
-  }
-
-  static Extended Make(std::uint16_t signAndExponent, std::uint64_t significand) {
-    return Extended(signAndExponent, significand);
-  }
-};
-
-namespace {
 using R = ExtendedRounding;
+
 }  // namespace
 
-Extended Extended::FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
-  const bool normal = (signAndExponent & kMaxExponentField) != 0;
-  significand = normal ? (significand | kIntegerBit) : (significand & ~kIntegerBit);
-  return Extended(signAndExponent, significand);
+Extended ExtendedRounding::RoundAndPackSubnormal(bool negative, std::int64_t biased, U128 x) {
+  // Shifted to the subnormals' exponent, the significand's top bit is clear,
+  // so rounding cannot carry out of it; a carry into it makes the smallest
+  // normal number, whose exponent field is 1.
+  x = ShiftRightJamming(x, 1 - biased);
+  const std::uint64_t significand = x.hi + (RoundsUp(x) ? 1U : 0U);
+  const std::uint16_t field = (significand & kIntegerBit) != 0 ? 1 : 0;
+  return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | field), significand);
 }
 
-Extended Extended::FromFloat(float value) {
+Extended Extended::FromFloatSpecial(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31) != 0;
   const std::uint32_t field = (bits >> 23) & 0xFFU;
@@ -135,40 +57,12 @@ Extended Extended::FromFloat(float value) {
     return Extended(static_cast<std::uint16_t>(sign | kMaxExponentField),
                     kIntegerBit | (kIntegerBit >> 1) | (fraction << 40));
   }
-  if (field == 0) {
-    if (fraction == 0) return R::Zero(negative);
-    const int shift = std::countl_zero(fraction);  // fraction * 2^-149, normalised
-    return R::RoundAndPack(negative, -86 - shift, {fraction << shift, 0});
-  }
-  const auto biased = static_cast<std::uint16_t>(static_cast<std::int32_t>(field) - 127 + kBias);
-  return Extended(static_cast<std::uint16_t>(sign | biased), kIntegerBit | (fraction << 40));
+  if (fraction == 0) return R::Zero(negative);
+  const int shift = std::countl_zero(fraction);  // a subnormal, fraction * 2^-149, normalised
+  return R::RoundAndPack(negative, -86 - shift, {fraction << shift, 0});
 }
 
-Extended Extended::FromInt(std::int64_t value) {
-  const bool negative = value < 0;
-  const std::uint64_t magnitude =
-      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const Extended x = FromUnsigned(magnitude);
-  return negative ? -x : x;
-}
-
-Extended Extended::FromUnsigned(std::uint64_t value) {
-  if (value == 0) return Extended();
-  const int shift = std::countl_zero(value);
-  return R::RoundAndPack(false, 63 - shift, {value << shift, 0});
-}
-
-bool Extended::IsNaN() const {
-  return (signAndExponent_ & kMaxExponentField) == kMaxExponentField && (significand_ & ~kIntegerBit) != 0;
-}
-
-bool Extended::IsInfinite() const {
-  return (signAndExponent_ & kMaxExponentField) == kMaxExponentField && (significand_ & ~kIntegerBit) == 0;
-}
-
-bool Extended::IsZero() const { return (signAndExponent_ & kMaxExponentField) == 0 && significand_ == 0; }
-
-float Extended::ToFloat() const {
+float Extended::ToFloatBeyondNormal() const {
   const std::uint32_t sign = SignBit() ? 0x80000000U : 0U;
   if (IsNaN()) {
     return std::bit_cast<float>(sign | 0x7FC00000U | static_cast<std::uint32_t>((significand_ >> 40) & 0x3FFFFFU));
@@ -178,141 +72,59 @@ float Extended::ToFloat() const {
 
   const Unpacked u = Unpack(signAndExponent_, significand_);
   std::int64_t field = std::int64_t{u.exponent} + 127;
-  // Bits of the significand below the float's last place.
-  const std::int64_t dropped = field >= 1 ? 40 : 40 + 1 - field;
-  if (field < 1) field = 0;
+  if (field >= 0xFF) return std::bit_cast<float>(sign | 0x7F800000U);
+  // Below the floats' normal range: a float subnormal, or zero. Bits of the
+  // significand below the subnormal's last place.
+  const std::int64_t dropped = 40 + 1 - field;
   if (dropped > 64) return std::bit_cast<float>(sign);  // below half the smallest subnormal
   const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
   const std::uint64_t rest = dropped == 64 ? u.significand : u.significand & ((std::uint64_t{1} << dropped) - 1);
   const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
   std::uint64_t mantissa = kept;
   if (rest > half || (rest == half && (mantissa & 1U) != 0)) ++mantissa;
-  if (field == 0) {
-    // A subnormal; rounding up to 2^23 gives the smallest normal's bits.
-    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(mantissa));
-  }
-  if (mantissa == (std::uint64_t{1} << 24)) {
-    mantissa >>= 1;
-    ++field;
-  }
-  if (field >= 0xFF) return std::bit_cast<float>(sign | 0x7F800000U);
-  return std::bit_cast<float>(sign | static_cast<std::uint32_t>(field << 23) |
-                              static_cast<std::uint32_t>(mantissa & 0x7FFFFFU));
+  // Rounding up to 2^23 gives the smallest normal's bits.
+  return std::bit_cast<float>(sign | static_cast<std::uint32_t>(mantissa));
 }
 
-Extended Extended::operator-() const {
-  return Extended(static_cast<std::uint16_t>(signAndExponent_ ^ kSignBit), significand_);
+Extended Extended::AddSpecial(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  const bool negativeA = a.SignBit();
+  const bool negativeB = b.SignBit();
+  if (a.IsInfinite()) {
+    return b.IsInfinite() && negativeA != negativeB ? R::DefaultNaN() : a;
+  }
+  if (b.IsInfinite()) return b;
+  if (b.IsZero()) {
+    return a.IsZero() ? R::Zero(negativeA && negativeB) : a;
+  }
+  if (a.IsZero()) return b;
+  return extended_format::AddUnpacked(Unpack(a.signAndExponent_, a.significand_),
+                                      Unpack(b.signAndExponent_, b.significand_));
 }
 
-Extended Abs(Extended x) {
-  return Extended(static_cast<std::uint16_t>(x.signAndExponent_ & kMaxExponentField), x.significand_);
-}
-
-Extended operator+(Extended a, Extended b) {
-  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
-    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
-    const bool negativeA = a.SignBit();
-    const bool negativeB = b.SignBit();
-    if (a.IsInfinite()) {
-      return b.IsInfinite() && negativeA != negativeB ? R::DefaultNaN() : a;
-    }
-    if (b.IsInfinite()) return b;
-    if (b.IsZero()) {
-      return a.IsZero() ? R::Zero(negativeA && negativeB) : a;
-    }
-    if (a.IsZero()) return b;
-  }
-
-  Unpacked x = Unpack(a.signAndExponent_, a.significand_);
-  Unpacked y = Unpack(b.signAndExponent_, b.significand_);
-  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
-    std::swap(x, y);  // |x| >= |y| from here on
-  }
-  std::int64_t exponent = x.exponent;
-  // Within 64 places the 128 bits hold the smaller operand exactly.
-  const std::int64_t gap = std::int64_t{x.exponent} - y.exponent;
-  const U128 aligned = gap == 0  ? U128{y.significand, 0}
-                       : gap < 64 ? U128{y.significand >> gap, y.significand << (64 - gap)}
-                                  : ShiftRightJamming({y.significand, 0}, gap);
-
-  if (x.negative == y.negative) {
-    U128 sum{x.significand + aligned.hi, aligned.lo};
-    if (sum.hi < x.significand) {  // carry out of the top bit
-      sum = ShiftRightJamming(sum, 1);
-      sum.hi |= kIntegerBit;
-      ++exponent;
-    }
-    return R::RoundAndPack(x.negative, exponent, sum);
-  }
-
-  const std::uint64_t borrow = aligned.lo != 0 ? 1U : 0U;
-  U128 difference{x.significand - aligned.hi - borrow, std::uint64_t{0} - aligned.lo};
-  if (difference.hi == 0 && difference.lo == 0) return R::Zero(false);  // exact cancellation
-  // Cancellation is exact whenever it removes more than one bit, so the
-  // left shift never moves a sticky bit up to the rounding position.
-  const int shift = difference.hi != 0 ? std::countl_zero(difference.hi) : 64 + std::countl_zero(difference.lo);
-  if (shift >= 64) {
-    difference = {difference.lo << (shift - 64), 0};
-  } else if (shift > 0) {
-    difference = {(difference.hi << shift) | (difference.lo >> (64 - shift)), difference.lo << shift};
-  }
-  return R::RoundAndPack(x.negative, exponent - shift, difference);
-}
-
-Extended operator-(Extended a, Extended b) { return a + (-b); }
-
-Extended operator*(Extended a, Extended b) {
+Extended Extended::MultiplySpecial(Extended a, Extended b) {
   const bool negative = a.SignBit() != b.SignBit();
-  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
-    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
-    if (a.IsInfinite() || b.IsInfinite()) {
-      return a.IsZero() || b.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
-    }
-    if (a.IsZero() || b.IsZero()) return R::Zero(negative);
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  if (a.IsInfinite() || b.IsInfinite()) {
+    return a.IsZero() || b.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
   }
-
-  const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
-  const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
-  U128 product = MultiplyWide(x.significand, y.significand);
-  std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1;
-  if ((product.hi & kIntegerBit) == 0) {
-    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
-    --exponent;
-  }
-  return R::RoundAndPack(negative, exponent, product);
+  if (a.IsZero() || b.IsZero()) return R::Zero(negative);
+  return extended_format::MultiplyUnpacked(negative, Unpack(a.signAndExponent_, a.significand_),
+                                           Unpack(b.signAndExponent_, b.significand_));
 }
 
-Extended operator/(Extended a, Extended b) {
+Extended Extended::DivideSpecial(Extended a, Extended b) {
   const bool negative = a.SignBit() != b.SignBit();
-  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) {
-    if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
-    if (a.IsInfinite()) return b.IsInfinite() ? R::DefaultNaN() : R::Infinity(negative);
-    if (b.IsInfinite()) return R::Zero(negative);
-    if (b.IsZero()) return a.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
-    if (a.IsZero()) return R::Zero(negative);
-  }
-
-  const Unpacked x = Unpack(a.signAndExponent_, a.significand_);
-  const Unpacked y = Unpack(b.signAndExponent_, b.significand_);
-  const std::uint64_t d = y.significand;
-  std::int64_t exponent = std::int64_t{x.exponent} - y.exponent;
-  U128 quotient{};
-  if (x.significand >= d) {
-    // The quotient lies in [1, 2): its leading 1 and the 64 bits after it
-    // give the significand and the round bit; the remainder is the sticky bit.
-    const WideQuotient q = DivideWide(x.significand - d, 0, d);
-    quotient = {kIntegerBit | (q.quotient >> 1), (q.quotient << 63) | (q.remainder != 0 ? 1U : 0U)};
-  } else {
-    // The quotient lies in (1/2, 1): 64 bits of it, then the round bit from
-    // comparing twice the remainder with the divisor, then the sticky bit.
-    const WideQuotient q = DivideWide(x.significand, 0, d);
-    const bool roundBit = q.remainder >= d - q.remainder;  // 2r >= d without overflow
-    const std::uint64_t rest = roundBit ? q.remainder - (d - q.remainder) : q.remainder;
-    quotient = {q.quotient, (roundBit ? kIntegerBit : 0U) | (rest != 0 ? 1U : 0U)};
-    --exponent;
-  }
-  return R::RoundAndPack(negative, exponent, quotient);
+  if (a.IsNaN() || b.IsNaN()) return R::DefaultNaN();
+  if (a.IsInfinite()) return b.IsInfinite() ? R::DefaultNaN() : R::Infinity(negative);
+  if (b.IsInfinite()) return R::Zero(negative);
+  if (b.IsZero()) return a.IsZero() ? R::DefaultNaN() : R::Infinity(negative);
+  if (a.IsZero()) return R::Zero(negative);
+  return extended_format::DivideUnpacked(negative, Unpack(a.signAndExponent_, a.significand_),
+                                         Unpack(b.signAndExponent_, b.significand_));
 }
+
+Extended extended_format::SubtractWidened(float a, float b) { return Extended::FromFloat(a) - Extended::FromFloat(b); }
 
 bool operator==(Extended a, Extended b) { return (a <=> b) == std::partial_ordering::equivalent; }
 

@@ -16,8 +16,12 @@
 // operation is not part of the contract, only that the result is a NaN.
 #pragma once
 
+#include <bit>
 #include <compare>
 #include <cstdint>
+#include <utility>
+
+#include "core/uint128.h"
 
 namespace ohmvist {
 
@@ -66,6 +70,15 @@ class Extended {
   constexpr Extended(std::uint16_t signAndExponent, std::uint64_t significand)
       : signAndExponent_(signAndExponent), significand_(significand) {}
 
+  // The cases the inline code below leaves out, in extended.cpp: a float that
+  // is zero, subnormal, infinite or NaN; a value outside the floats' normal
+  // range; an operand that is zero, subnormal, infinite or NaN.
+  static Extended FromFloatSpecial(float value);
+  float ToFloatBeyondNormal() const;
+  static Extended AddSpecial(Extended a, Extended b);
+  static Extended MultiplySpecial(Extended a, Extended b);
+  static Extended DivideSpecial(Extended a, Extended b);
+
   std::uint16_t signAndExponent_ = 0;
   std::uint64_t significand_ = 0;
 };
@@ -74,6 +87,10 @@ class Extended {
 // rounded to 64 bits up to n = 4932, the largest power the format holds, and
 // infinite above. n must not be negative.
 Extended PowerOfTen(std::int64_t n);
+
+// Extended::FromFloat(a) - Extended::FromFloat(b), the same bits, formed
+// directly: the interpolation's differences of table values and inputs.
+Extended FloatDifference(float a, float b);
 
 // x * 10^n for n >= 0 and x / 10^-n for n < 0, with the power rounded as
 // PowerOfTen rounds it and the product or quotient rounded once more.
@@ -84,5 +101,320 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
 // arises), as the x87 unit's FSQRT gives it: -0 for -0, +infinity for
 // +infinity, NaN for NaN and for any value below zero.
 Extended Sqrt(Extended x);
+
+// ---------------------------------------------------------------------------
+// Inline definitions. The operations are inline because the engine calls them
+// a few at a time on ordinary numbers, where a call costs as much as the work:
+// with both operands normal (neither zero, subnormal, infinite nor NaN) the
+// exact result is formed and rounded here; every other case goes to the
+// out-of-line code in extended.cpp, which ends in the same functions.
+
+namespace extended_format {
+
+inline constexpr std::int32_t kBias = 16383;
+inline constexpr std::uint16_t kSignBit = 0x8000;
+inline constexpr std::uint16_t kMaxExponentField = 0x7FFF;
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+// (hi, lo) shifted right by `count` bits; whatever falls out is kept as a 1 in
+// the lowest bit (the sticky bit), far below the rounding position.
+inline U128 ShiftRightJamming(U128 x, std::int64_t count) {
+  if (count <= 0) return x;
+  if (count < 64) {
+    const int n = static_cast<int>(count);
+    const std::uint64_t lost = x.lo << (64 - n);
+    return {x.hi >> n, (x.hi << (64 - n)) | (x.lo >> n) | (lost != 0 ? 1U : 0U)};
+  }
+  if (count == 64) return {0, x.hi | (x.lo != 0 ? 1U : 0U)};
+  if (count < 128) {
+    const int n = static_cast<int>(count - 64);
+    const std::uint64_t lost = (x.hi << (64 - n)) | x.lo;
+    return {0, (x.hi >> n) | (lost != 0 ? 1U : 0U)};
+  }
+  return {0, (x.hi | x.lo) != 0 ? 1U : 0U};
+}
+
+// A finite non-zero value as sign * significand * 2^(exponent - 63), with the
+// significand's top bit set.
+struct Unpacked {
+  bool negative;
+  std::int32_t exponent;
+  std::uint64_t significand;
+};
+
+// A normal value's parts (for subnormals see Unpack in extended.cpp).
+inline Unpacked UnpackNormal(std::uint16_t signAndExponent, std::uint64_t significand) {
+  return {(signAndExponent & kSignBit) != 0, (signAndExponent & kMaxExponentField) - kBias, significand};
+}
+
+// Both operands normal and finite: neither special values nor subnormals need
+// a look, which is nearly always the case.
+inline bool BothNormal(std::uint16_t a, std::uint16_t b) {
+  const unsigned fieldA = a & kMaxExponentField;
+  const unsigned fieldB = b & kMaxExponentField;
+  return fieldA - 1U < kMaxExponentField - 1U && fieldB - 1U < kMaxExponentField - 1U;
+}
+
+// Extended::FromFloat(a) - Extended::FromFloat(b), out of line: the general
+// case of FloatDifference.
+Extended SubtractWidened(float a, float b);
+
+}  // namespace extended_format
+
+// The one rounding of the format: the exact value
+//   sign * (hi + lo / 2^64) * 2^(exponent - 63), hi's top bit set,
+// with lo's lowest bit standing for anything non-zero further down, rounded to
+// 64 bits, nearest, ties to even. Too small for a normal number it is shifted
+// into a subnormal first and rounded there once (out of line); too large it
+// is infinite.
+class ExtendedRounding {
+ public:
+  static Extended RoundAndPack(bool negative, std::int64_t exponent, U128 x) {
+    using namespace extended_format;
+    std::int64_t biased = exponent + kBias;
+    if (biased <= 0) return RoundAndPackSubnormal(negative, biased, x);
+    std::uint64_t significand = x.hi;
+    if (RoundsUp(x)) {
+      ++significand;
+      if (significand == 0) {  // carried out of the top bit
+        significand = kIntegerBit;
+        ++biased;
+      }
+    }
+    if (biased >= kMaxExponentField) return Infinity(negative);
+    return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | static_cast<std::uint16_t>(biased)),
+                    significand);
+  }
+
+  // Whether x rounded to its top 64 bits goes up: the round bit (lo's top
+  // bit) is set and something below it is too, or hi is odd (a tie to even).
+  static bool RoundsUp(U128 x) {
+    using extended_format::kIntegerBit;
+    return x.lo > kIntegerBit || (x.lo == kIntegerBit && (x.hi & 1U) != 0);
+  }
+
+  static Extended Infinity(bool negative) {
+    using namespace extended_format;
+    return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | kMaxExponentField), kIntegerBit);
+  }
+
+  static Extended Zero(bool negative) { return Extended(negative ? extended_format::kSignBit : 0, 0); }
+
+  // The x87's default quiet NaN ("real indefinite").
+  static Extended DefaultNaN() {
+    using namespace extended_format;
+    return Extended(static_cast<std::uint16_t>(kSignBit | kMaxExponentField), kIntegerBit | (kIntegerBit >> 1));
+  }
+
+  static Extended Make(std::uint16_t signAndExponent, std::uint64_t significand) {
+    return Extended(signAndExponent, significand);
+  }
+
+ private:
+  // The result for a biased exponent of 0 or below: a subnormal, or the
+  // smallest normal number where the rounding carries up to it.
+  static Extended RoundAndPackSubnormal(bool negative, std::int64_t biased, U128 x);
+};
+
+namespace extended_format {
+
+// The exact sum rounded once. Within 64 places the 128 bits hold the smaller
+// operand exactly; further apart, its bits all fall into the sticky bit.
+inline Extended AddUnpacked(Unpacked x, Unpacked y) {
+  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
+    std::swap(x, y);  // |x| >= |y| from here on
+  }
+  std::int64_t exponent = x.exponent;
+  const std::int64_t gap = std::int64_t{x.exponent} - y.exponent;
+  const U128 aligned = gap == 0  ? U128{y.significand, 0}
+                       : gap < 64 ? U128{y.significand >> gap, y.significand << (64 - gap)}
+                                  : ShiftRightJamming({y.significand, 0}, gap);
+
+  if (x.negative == y.negative) {
+    U128 sum{x.significand + aligned.hi, aligned.lo};
+    if (sum.hi < x.significand) {  // carry out of the top bit
+      sum = ShiftRightJamming(sum, 1);
+      sum.hi |= kIntegerBit;
+      ++exponent;
+    }
+    return ExtendedRounding::RoundAndPack(x.negative, exponent, sum);
+  }
+
+  const std::uint64_t borrow = aligned.lo != 0 ? 1U : 0U;
+  U128 difference{x.significand - aligned.hi - borrow, std::uint64_t{0} - aligned.lo};
+  if (difference.hi == 0 && difference.lo == 0) return ExtendedRounding::Zero(false);  // exact cancellation
+  // Cancellation is exact whenever it removes more than one bit, so the
+  // left shift never moves a sticky bit up to the rounding position.
+  const int shift = difference.hi != 0 ? std::countl_zero(difference.hi) : 64 + std::countl_zero(difference.lo);
+  if (shift >= 64) {
+    difference = {difference.lo << (shift - 64), 0};
+  } else if (shift > 0) {
+    difference = {(difference.hi << shift) | (difference.lo >> (64 - shift)), difference.lo << shift};
+  }
+  return ExtendedRounding::RoundAndPack(x.negative, exponent - shift, difference);
+}
+
+// The exact product (128 bits) rounded once.
+inline Extended MultiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
+  U128 product = MultiplyWide(x.significand, y.significand);
+  std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1;
+  if ((product.hi & kIntegerBit) == 0) {
+    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
+    --exponent;
+  }
+  return ExtendedRounding::RoundAndPack(negative, exponent, product);
+}
+
+// The quotient to 64 bits, the round bit and the sticky bit (the remainder),
+// rounded once.
+inline Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y) {
+  const std::uint64_t d = y.significand;
+  std::int64_t exponent = std::int64_t{x.exponent} - y.exponent;
+  U128 quotient{};
+  if (x.significand >= d) {
+    // The quotient lies in [1, 2): its leading 1 and the 64 bits after it
+    // give the significand and the round bit; the remainder is the sticky bit.
+    const WideQuotient q = DivideWide(x.significand - d, 0, d);
+    quotient = {kIntegerBit | (q.quotient >> 1), (q.quotient << 63) | (q.remainder != 0 ? 1U : 0U)};
+  } else {
+    // The quotient lies in (1/2, 1): 64 bits of it, then the round bit from
+    // comparing twice the remainder with the divisor, then the sticky bit.
+    const WideQuotient q = DivideWide(x.significand, 0, d);
+    const bool roundBit = q.remainder >= d - q.remainder;  // 2r >= d without overflow
+    const std::uint64_t rest = roundBit ? q.remainder - (d - q.remainder) : q.remainder;
+    quotient = {q.quotient, (roundBit ? kIntegerBit : 0U) | (rest != 0 ? 1U : 0U)};
+    --exponent;
+  }
+  return ExtendedRounding::RoundAndPack(negative, exponent, quotient);
+}
+
+}  // namespace extended_format
+
+inline Extended Extended::FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+  using extended_format::kIntegerBit;
+  const bool normal = (signAndExponent & extended_format::kMaxExponentField) != 0;
+  return Extended(signAndExponent, normal ? (significand | kIntegerBit) : (significand & ~kIntegerBit));
+}
+
+inline Extended Extended::FromFloat(float value) {
+  using namespace extended_format;
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t field = (bits >> 23) & 0xFFU;
+  if (field - 1U >= 0xFEU) return FromFloatSpecial(value);  // zero, subnormal, infinite or NaN
+  const auto sign = static_cast<std::uint16_t>((bits >> 16) & kSignBit);
+  const auto biased = static_cast<std::uint16_t>(static_cast<std::int32_t>(field) - 127 + kBias);
+  return Extended(static_cast<std::uint16_t>(sign | biased), kIntegerBit | (std::uint64_t{bits & 0x7FFFFFU} << 40));
+}
+
+inline Extended Extended::FromUnsigned(std::uint64_t value) {
+  if (value == 0) return Extended();
+  const int shift = std::countl_zero(value);  // 64 bits always fit: exact
+  return Extended(static_cast<std::uint16_t>(extended_format::kBias + 63 - shift), value << shift);
+}
+
+inline Extended Extended::FromInt(std::int64_t value) {
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const Extended x = FromUnsigned(magnitude);
+  return negative ? -x : x;
+}
+
+inline bool Extended::IsNaN() const {
+  return (signAndExponent_ & extended_format::kMaxExponentField) == extended_format::kMaxExponentField &&
+         (significand_ << 1) != 0;
+}
+
+inline bool Extended::IsInfinite() const {
+  return (signAndExponent_ & extended_format::kMaxExponentField) == extended_format::kMaxExponentField &&
+         (significand_ << 1) == 0;
+}
+
+inline bool Extended::IsZero() const {
+  return (signAndExponent_ & extended_format::kMaxExponentField) == 0 && significand_ == 0;
+}
+
+inline float Extended::ToFloat() const {
+  using namespace extended_format;
+  // The float's exponent field, for a value in the floats' normal range.
+  const std::int32_t field = (signAndExponent_ & kMaxExponentField) - kBias + 127;
+  if (field < 1 || field > 254) return ToFloatBeyondNormal();
+  // The field less one plus the integer bit gives the field again; a rounding
+  // that carries out of the fraction moves on to the next binade, or from the
+  // largest to infinity, by the same addition.
+  const std::uint32_t truncated =
+      (static_cast<std::uint32_t>(field - 1) << 23) + static_cast<std::uint32_t>(significand_ >> 40);
+  const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
+  const std::uint64_t half = std::uint64_t{1} << 39;
+  const bool up = rest > half || (rest == half && (truncated & 1U) != 0);
+  const std::uint32_t sign = SignBit() ? 0x80000000U : 0U;
+  return std::bit_cast<float>(sign | (truncated + (up ? 1U : 0U)));
+}
+
+inline Extended Extended::operator-() const {
+  return Extended(static_cast<std::uint16_t>(signAndExponent_ ^ extended_format::kSignBit), significand_);
+}
+
+inline Extended Abs(Extended x) {
+  return Extended(static_cast<std::uint16_t>(x.signAndExponent_ & extended_format::kMaxExponentField),
+                  x.significand_);
+}
+
+inline Extended operator+(Extended a, Extended b) {
+  using namespace extended_format;
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::AddSpecial(a, b);
+  return AddUnpacked(UnpackNormal(a.signAndExponent_, a.significand_), UnpackNormal(b.signAndExponent_, b.significand_));
+}
+
+inline Extended operator-(Extended a, Extended b) { return a + (-b); }
+
+inline Extended operator*(Extended a, Extended b) {
+  using namespace extended_format;
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::MultiplySpecial(a, b);
+  return MultiplyUnpacked(a.SignBit() != b.SignBit(), UnpackNormal(a.signAndExponent_, a.significand_),
+                          UnpackNormal(b.signAndExponent_, b.significand_));
+}
+
+inline Extended operator/(Extended a, Extended b) {
+  using namespace extended_format;
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::DivideSpecial(a, b);
+  return DivideUnpacked(a.SignBit() != b.SignBit(), UnpackNormal(a.signAndExponent_, a.significand_),
+                        UnpackNormal(b.signAndExponent_, b.significand_));
+}
+
+inline Extended FloatDifference(float a, float b) {
+  const auto bitsA = std::bit_cast<std::uint32_t>(a);
+  const auto bitsB = std::bit_cast<std::uint32_t>(b);
+  const std::uint32_t fieldA = (bitsA >> 23) & 0xFFU;
+  const std::uint32_t fieldB = (bitsB >> 23) & 0xFFU;
+  // Both normal floats, with exponent fields at most 38 apart; zeros,
+  // subnormals, infinities, NaNs and far-apart pairs take the general way.
+  if (fieldA - 1U >= 0xFEU || fieldB - 1U >= 0xFEU || fieldA - fieldB + 38U > 76U) {
+    return extended_format::SubtractWidened(a, b);
+  }
+  // Each float is its 24-bit significand times 2^(field - 150). As a signed
+  // multiple of 2^(low - 150), the lower of the two last places, each has a
+  // significand shifted up by at most 38 places, below 2^62 in magnitude, and
+  // their difference lies strictly between -2^63 and 2^63: exact in a signed
+  // 64-bit integer. The general subtraction, which rounds an exact result to
+  // itself, gives this very value.
+  const std::uint32_t low = fieldA < fieldB ? fieldA : fieldB;
+  auto scaled = [low](std::uint32_t bits, std::uint32_t field) {
+    const auto magnitude = static_cast<std::int64_t>((bits & 0x7FFFFFU) | 0x800000U) << (field - low);
+    const std::int64_t sign = -static_cast<std::int64_t>(bits >> 31);  // 0 or -1
+    return (magnitude ^ sign) - sign;
+  };
+  const std::int64_t difference = scaled(bitsA, fieldA) - scaled(bitsB, fieldB);
+  const bool negative = difference < 0;
+  const std::uint64_t magnitude =
+      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(difference) : static_cast<std::uint64_t>(difference);
+  if (magnitude == 0) return Extended();  // x - x is +0, as the subtraction gives it
+  // magnitude * 2^(low - 150), normalised: the top bit at place 63.
+  const int shift = std::countl_zero(magnitude);
+  const std::int32_t exponent = static_cast<std::int32_t>(low) - 150 + 63 - shift;
+  return Extended::FromBits(
+      static_cast<std::uint16_t>((negative ? extended_format::kSignBit : 0) | (exponent + extended_format::kBias)),
+      magnitude << shift);
+}
 
 }  // namespace ohmvist

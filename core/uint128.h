@@ -1,6 +1,8 @@
-// 128-bit unsigned arithmetic from 64-bit halves, the same on every compiler
-// (MSVC has no __int128): the two steps the extended format and the decimal
-// writing of floats need.
+// 128-bit unsigned arithmetic from 64-bit halves: the two steps the extended
+// format and the decimal writing of floats need. Each gives the same exact
+// integers on every compiler; where the compiler or the processor has a
+// 128-bit multiply or a 128-by-64 divide, that computes them, and elsewhere
+// (MSVC has no __int128) the portable forms below do.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,8 @@ struct U128 {
   std::uint64_t lo;
 };
 
-// a * b, exactly.
-inline U128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
+// a * b, exactly, from four 32-by-32-bit products.
+inline U128 MultiplyWidePortable(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t kLow32 = 0xFFFFFFFFU;
   const std::uint64_t a0 = a & kLow32;
   const std::uint64_t a1 = a >> 32;
@@ -27,6 +29,20 @@ inline U128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
   return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & kLow32)};
 }
 
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 NativeU128;
+#endif
+
+// a * b, exactly.
+inline U128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  const NativeU128 product = static_cast<NativeU128>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#else
+  return MultiplyWidePortable(a, b);
+#endif
+}
+
 struct WideQuotient {
   std::uint64_t quotient;
   std::uint64_t remainder;
@@ -36,7 +52,7 @@ struct WideQuotient {
 // high < divisor, so that the quotient fits 64 bits. Schoolbook division in
 // 32-bit digits: each quotient digit is estimated from the divisor's top digit
 // and corrected at most twice.
-inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+inline WideQuotient DivideWidePortable(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
   constexpr std::uint64_t kDigit = std::uint64_t{1} << 32;
   const std::uint64_t d1 = divisor >> 32;
   const std::uint64_t d0 = divisor & (kDigit - 1);
@@ -60,6 +76,23 @@ inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint6
   const std::uint64_t q0 = digit(middle, n0);
   const std::uint64_t remainder = ((middle << 32) | n0) - q0 * divisor;
   return {(q1 << 32) | q0, remainder};
+}
+
+// (high * 2^64 + low) / divisor and the remainder, exactly, under the same
+// conditions (divisor's top bit set, high < divisor). On x86-64 this is the
+// processor's DIV instruction, which divides 128 bits by 64 and returns the
+// exact quotient and remainder; high < divisor is just its condition for the
+// quotient to fit, so it never faults. The result is the same pair of
+// integers as the portable form's, so nothing built on it changes by a bit.
+inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+  __asm__("divq %[divisor]" : "=a"(quotient), "=d"(remainder) : [divisor] "rm"(divisor), "a"(low), "d"(high) : "cc");
+  return {quotient, remainder};
+#else
+  return DivideWidePortable(high, low, divisor);
+#endif
 }
 
 }  // namespace ohmvist

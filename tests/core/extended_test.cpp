@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace ohmvist {
 namespace {
@@ -124,6 +126,49 @@ TEST(Extended, WideningIsExact) {
   EXPECT_EQ(Hex(Extended::FromInt(-10)), "c002:a000000000000000");
   EXPECT_EQ(Hex(Extended::FromInt(std::numeric_limits<std::int64_t>::min())), "c03e:8000000000000000");
   EXPECT_EQ(Hex(Extended::FromUnsigned(~std::uint64_t{0})), "403e:ffffffffffffffff");
+}
+
+// FloatDifference forms some differences in integers and leaves the rest to
+// the subtraction: it must give the subtraction's bits for every pair. The
+// rows sit on the edges of its integer path: exponents 38 and 39 places apart
+// (the last pair the path takes and the first it leaves), all-ones
+// significands at the largest gap (the widest sums), equal values (+0),
+// results that flip the sign, zeros, subnormals and specials.
+TEST(Extended, FloatDifferenceGivesTheSubtractionsBits) {
+  const float ones = std::bit_cast<float>(0x3FFFFFFFU);    // 2 - 2^-23
+  const float ones38 = std::bit_cast<float>(0x2CFFFFFFU);  // 38 binades lower
+  const float ones39 = std::bit_cast<float>(0x2C7FFFFFU);  // 39 binades lower
+  const float inf = std::numeric_limits<float>::infinity();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const std::vector<float> values = {
+      1.0f, 0x1p-38f, 0x1p-39f, 0x1.000002p-38f, ones, ones38, ones39, -ones, -ones38, -ones39, 100.0f, 96.04f, 18.53f, 313.65f,
+      -200.0f, -190.0f, 0.73f, -0.73f, 10.0f, 0.0f, -0.0f, tiny, -tiny, std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0x1p-126f * 1.5f, inf, -inf,
+      std::numeric_limits<float>::quiet_NaN(),
+  };
+  auto check = [](float a, float b) {
+    const Extended ours = FloatDifference(a, b);
+    const Extended widened = Extended::FromFloat(a) - Extended::FromFloat(b);
+    if (ours.IsNaN() && widened.IsNaN()) return true;
+    return ours.SignAndExponent() == widened.SignAndExponent() && ours.Significand() == widened.Significand();
+  };
+  for (const float a : values) {
+    for (const float b : values) {
+      ASSERT_TRUE(check(a, b)) << std::hexfloat << a << " - " << b;
+    }
+  }
+  // Random bit patterns, half of them with exponents within 45 binades of
+  // each other, where the integer path is taken.
+  std::mt19937_64 random(31);
+  for (int round = 0; round < 1000000; ++round) {
+    const auto a = static_cast<std::uint32_t>(random());
+    auto b = static_cast<std::uint32_t>(random());
+    if (round % 2 == 0) {
+      const std::uint32_t field = (((a >> 23) & 0xFFU) + static_cast<std::uint32_t>(random() % 91) + 256 - 45) % 256;
+      b = (b & 0x807FFFFFU) | (field << 23);
+    }
+    ASSERT_TRUE(check(std::bit_cast<float>(a), std::bit_cast<float>(b))) << std::hex << a << " - " << b;
+  }
 }
 
 TEST(Extended, RoundingToFloat) {

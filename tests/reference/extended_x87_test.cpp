@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/reference/x87.h"
@@ -108,6 +109,36 @@ TEST(ExtendedAgainstX87, Cancellation) {
     const std::uint64_t nearby = significand ^ (random() >> (random() % 64));  // shares the top bits
     const auto nearExponent = static_cast<std::uint16_t>(exponent - (random() % 2));
     EXPECT_AGREES(Extended::FromBits(exponent, significand), Extended::FromBits(nearExponent, nearby));
+  }
+}
+
+// Division where the quotient's bits are hardest to get: significands at and
+// just above 2^63 and just below 2^64, all ones, a top half followed by zeros
+// or ones, against each other at equal exponents (quotients just below and
+// just above 1, and just below 2), and at exponents that make the quotient
+// subnormal or just normal.
+TEST(ExtendedAgainstX87, DivisionEdges) {
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  const std::uint64_t significands[] = {
+      top, top + 1, top + 2, top + 3, ~std::uint64_t{0}, ~std::uint64_t{0} - 1, ~std::uint64_t{0} - 2,
+      top | 0xFFFFFFFFULL, top | (1ULL << 32), 0xFFFFFFFF00000000ULL, 0xFFFFFFFF00000001ULL, 0x80000000FFFFFFFFULL,
+      0xC000000000000000ULL, 0xBFFFFFFFFFFFFFFFULL, 0xAAAAAAAAAAAAAAABULL, 0xB504F333F9DE6484ULL,
+  };
+  // (dividend's exponent field, divisor's): quotients near 1 and 2, and
+  // quotients whose exponent falls to the subnormals and just above them.
+  const std::pair<std::uint16_t, std::uint16_t> exponents[] = {
+      {0x3fff, 0x3fff}, {0x4000, 0x3fff}, {0x0001, 0x3fff}, {0x0040, 0x403f}, {0x0020, 0x3fff},
+      {0x3fff, 0x7ffe}, {0x0001, 0x4040}, {0x3fc0, 0x7ffe}, {0x0000, 0x3ffe}, {0x7ffe, 0x3ffe},
+  };
+  for (const auto& [fieldA, fieldB] : exponents) {
+    for (const std::uint64_t a : significands) {
+      for (const std::uint64_t b : significands) {
+        // A zero exponent field makes the significand a subnormal's.
+        const Extended x = Extended::FromBits(fieldA, fieldA == 0 ? a >> 1 : a);
+        EXPECT_AGREES(x, Extended::FromBits(fieldB, b));
+        EXPECT_AGREES(-x, Extended::FromBits(fieldB, b));
+      }
+    }
   }
 }
 
