@@ -230,14 +230,6 @@ Exact ExactResistance(Form form, const Exact& r0, const Exact& a, const Exact& b
   return Times(r0, w);
 }
 
-std::string OhmsRangeMessage(const Curve& curve) {
-  return "Ошибка!\r\nЗначение вне диапазона [" + curve.lowOhmsText() + ", " + curve.highOhmsText() + "] Ом";
-}
-
-std::string CelsiusRangeMessage(const Curve& curve) {
-  return "Ошибка!\nПроверьте соответствие диапазону [" + std::to_string(curve.lowCelsius()) + ", " +
-         std::to_string(curve.highCelsius()) + "] °С";
-}
 
 // A result within 2^-43 (1.1e-13) below a half-way point is taken for the
 // half: moved that far away from zero, it rounds away from zero. Exact decimal
@@ -346,6 +338,10 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   const Exact high = ExactResistance(form, r0, a, b, c, highCelsius());
   lowOhmsText_ = Text(low);
   highOhmsText_ = Text(high);
+  // The range messages, made once rather than for every value out of range.
+  ohmsRangeMessage_ = "Ошибка!\r\nЗначение вне диапазона [" + lowOhmsText_ + ", " + highOhmsText_ + "] Ом";
+  celsiusRangeMessage_ = "Ошибка!\nПроверьте соответствие диапазону [" + std::to_string(lowCelsius()) + ", " +
+                         std::to_string(highCelsius()) + "] °С";
   lowOhms_ = Rounded(low);
   highOhms_ = Rounded(high);
   low_ = low;
@@ -612,7 +608,7 @@ std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended o
   const bool inside = byDecimal ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
                                 : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
   if (!inside) {
-    notifyUser(OhmsRangeMessage(curve));
+    notifyUser(curve.ohmsRangeMessage());
     return std::nullopt;
   }
   return RoundResult(curve.Temperature(ohms));
@@ -621,7 +617,7 @@ std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended o
 std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
                                                  const NotifyUserFn& notifyUser) {
   if (!(Extended::FromInt(curve.lowCelsius()) <= celsius && celsius <= Extended::FromInt(curve.highCelsius()))) {
-    notifyUser(CelsiusRangeMessage(curve));
+    notifyUser(curve.celsiusRangeMessage());
     return std::nullopt;
   }
   return RoundResult(curve.Resistance(celsius));

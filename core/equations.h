@@ -188,6 +188,9 @@ class Curve {
   int highCelsius() const { return sensor_.family->highCelsius; }
   const std::string& lowOhmsText() const { return lowOhmsText_; }
   const std::string& highOhmsText() const { return highOhmsText_; }
+  // What a value outside the range in ohms, or in degC, is told.
+  const std::string& ohmsRangeMessage() const { return ohmsRangeMessage_; }
+  const std::string& celsiusRangeMessage() const { return celsiusRangeMessage_; }
   Extended lowOhms() const { return lowOhms_; }
   Extended highOhms() const { return highOhms_; }
   const ExactNumber& lowExact() const { return low_; }
@@ -238,6 +241,8 @@ class Curve {
   Extended slicesPerOhm_;
   std::string lowOhmsText_;
   std::string highOhmsText_;
+  std::string ohmsRangeMessage_;
+  std::string celsiusRangeMessage_;
   Extended lowOhms_;
   Extended highOhms_;
   Extended nearEnd_;  // how near an end OhmsNearRangeEnd looks, in ohms
