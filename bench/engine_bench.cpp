@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -184,7 +185,7 @@ std::array<typename Engine::Number, 64> Operands() {
   return operands;
 }
 
-enum class Op { Add, Subtract, Multiply, Divide, Compare, ToFloat };
+enum class Op { Add, Subtract, Multiply, Divide, SquareRoot, Compare, ToFloat };
 
 template <typename Engine, Op op>
 void BM_Operation(benchmark::State& state) {
@@ -198,6 +199,13 @@ void BM_Operation(benchmark::State& state) {
     if constexpr (op == Op::Multiply) benchmark::DoNotOptimize(a * b);
     if constexpr (op == Op::Divide) benchmark::DoNotOptimize(a / b);
     if constexpr (op == Op::Compare) benchmark::DoNotOptimize(a < b);
+    if constexpr (op == Op::SquareRoot) {
+      if constexpr (std::is_same_v<typename Engine::Number, Extended>) {
+        benchmark::DoNotOptimize(Sqrt(Abs(a)));
+      } else {
+        benchmark::DoNotOptimize(std::sqrt(std::fabs(a)));  // FSQRT
+      }
+    }
     if constexpr (op == Op::ToFloat) {
       if constexpr (std::is_same_v<typename Engine::Number, Extended>) {
         benchmark::DoNotOptimize(a.ToFloat());
@@ -213,6 +221,7 @@ OHMVIST_BENCHMARK_PAIR("Add", BM_Operation, Op::Add);
 OHMVIST_BENCHMARK_PAIR("Subtract", BM_Operation, Op::Subtract);
 OHMVIST_BENCHMARK_PAIR("Multiply", BM_Operation, Op::Multiply);
 OHMVIST_BENCHMARK_PAIR("Divide", BM_Operation, Op::Divide);
+OHMVIST_BENCHMARK_PAIR("SquareRoot", BM_Operation, Op::SquareRoot);
 OHMVIST_BENCHMARK_PAIR("Compare", BM_Operation, Op::Compare);
 OHMVIST_BENCHMARK_PAIR("ToFloat", BM_Operation, Op::ToFloat);
 
