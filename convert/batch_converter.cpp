@@ -4,6 +4,7 @@
 #include <cstring>
 #include <future>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 namespace ohmvist {
@@ -114,12 +115,19 @@ std::uint64_t BatchConverter::ConvertBatch(std::string_view batch, std::uint64_t
     begin = end;
   }
 
+  // Each piece but the first on a thread of its own; a piece no thread can be
+  // started for is converted on this one, after the first.
   std::vector<std::future<void>> others;
+  std::vector<Piece*> here = {pieces_.front().get()};
   for (std::size_t i = 1; i < pieces_.size(); ++i) {
-    others.push_back(
-        std::async(std::launch::async, [piece = pieces_[i].get(), maxLength] { piece->Convert(maxLength); }));
+    Piece* piece = pieces_[i].get();
+    try {
+      others.push_back(std::async(std::launch::async, [piece, maxLength] { piece->Convert(maxLength); }));
+    } catch (const std::system_error&) {
+      here.push_back(piece);
+    }
   }
-  pieces_.front()->Convert(maxLength);
+  for (Piece* piece : here) piece->Convert(maxLength);
   for (std::future<void>& other : others) other.get();
 
   for (const auto& piece : pieces_) {
