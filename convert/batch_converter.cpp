@@ -36,9 +36,8 @@ std::uint64_t ConvertEach(Converter& converter, std::string_view text, std::uint
 }  // namespace
 
 // One part of a large batch and a converter of its own, whose results and
-// messages gather in memory until the batch is written. Each piece is written
-// by its own thread, so no two share a cache line.
-struct alignas(64) BatchConverter::Piece {
+// messages gather in memory until the batch is written.
+struct BatchConverter::Piece {
   explicit Piece(const Settings& settings)
       : resultBuffer([this](std::string_view bytes) { results.append(bytes); }, kBatchBytes, false),
         messageBuffer([this](std::string_view bytes) { messages.append(bytes); }, kBatchBytes, false),
