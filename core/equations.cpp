@@ -390,7 +390,21 @@ void Curve::BuildSlices() {
     const Extended b1Cubed = b1 * b1 * b1;
     const Extended b2 = -a2 * b1Cubed;
     const Extended b3 = (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1;
-    slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, Extended::FromInt(3) * b3});
+    // The stand-in's relative error, slope * (b1 + 2 b2 y + 3 b3 y^2) - 1,
+    // grows as y^3 away from the middle: twice its size at the slice's ends
+    // bounds it over the slice. A first step of at most 2^-57 degC over that
+    // bound is off by at most 2^-57 degC for it (see Temperature).
+    const Extended threeB3 = Extended::FromInt(3) * b3;
+    Extended worst;
+    for (const Extended y : {width * half, -(width * half)}) {
+      const Extended at = t + y * (b1 + y * (b2 + y * b3));
+      worst = std::max(worst, Abs(SlopeOf(c, at) * (b1 + y * (b2 + b2 + y * threeB3)) - Extended::FromInt(1)));
+    }
+    const Extended largest = Extended::FromBits(static_cast<std::uint16_t>(16383 - 30), kTopBit);
+    const Extended oneStep = worst.IsZero() ? largest
+                                            : std::min(largest, Extended::FromBits(static_cast<std::uint16_t>(16383 - 58),
+                                                                                   kTopBit) / worst);
+    slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, threeB3, oneStep});
   }
   slices_ = std::move(slices);
   slicesFrom_ = from;
@@ -420,6 +434,10 @@ Extended Curve::Slope(Extended celsius) const {
   return SlopeOf(iterated ? iterated_ : closed_, celsius);
 }
 
+bool Curve::OnIteratedSide(Extended ohms) const {
+  return sensor_.family->form != Form::kLinear && (iteratedBelow_ ? ohms < splitOhms_ : !(ohms < splitOhms_));
+}
+
 // The root of R(t) = ohms on the iterated side. F(t) = t P(t) - d, d = ohms -
 // R0, rises with t. The bracket [low, high] always has F(low) < 0 < F(high)
 // (the far end assumed, not evaluated, until the iteration lands there);
@@ -427,8 +445,7 @@ Extended Curve::Slope(Extended celsius) const {
 // to move t moves it one unit in the last place towards the root, so that the
 // far end catches up once Newton has converged from one side.
 std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
-  if (sensor_.family->form == Form::kLinear) return std::nullopt;
-  if (iteratedBelow_ ? !(ohms < splitOhms_) : ohms < splitOhms_) return std::nullopt;
+  if (!OnIteratedSide(ohms)) return std::nullopt;
   const Extended d = ohms - r0_;  // exact for R0 / 2 <= ohms <= 2 R0
   const Extended notEvaluated = Extended::FromBits(0x7FFF, kTopBit);  // +infinity
   Bracket b{};
@@ -503,6 +520,27 @@ std::optional<Curve::Bracket> Curve::RootBracket(Extended ohms) const {
 }
 
 Extended Curve::Temperature(Extended ohms) const {
+  // Inside the range on the iterated side, one Newton step from the slice's
+  // cubic, with the cubic's derivative for 1 / slope, usually settles it. With
+  // e the start's distance from the root t* and r the stand-in's relative
+  // error, the step lands at t* - r e + (F'' / 2 F') e^2 - delta (1 + r) / F',
+  // delta being the computed F's own error, plus half a unit in the last place
+  // for the subtraction. The bracket's bound (core/equations.h) already
+  // allows delta / F' and the unit; a step under the slice's oneStep keeps
+  // r e under 2^-57 degC and e under 2^-30 degC, so that e^2 F'' / F' stays
+  // below 1e-20 degC: together still under 1.5e-15 degC. A larger step, or a
+  // result that leaves the iterated side, goes to the bracket.
+  if (OnIteratedSide(ohms)) {
+    const Extended d = ohms - r0_;
+    if (const InverseSlice* slice = SliceFor(d)) {
+      const Extended y = d - slice->d;
+      const Extended start = slice->t + y * (slice->b1 + y * (slice->b2 + y * slice->b3));
+      const Extended step = (start * P(iterated_, start) - d) * (slice->b1 + y * (slice->twoB2 + y * slice->threeB3));
+      const Extended t = start - step;
+      const bool inside = iteratedBelow_ ? bracketEnd_ < t && t < split_ : split_ < t && t < bracketEnd_;
+      if (Abs(step) < slice->oneStep && inside) return t;
+    }
+  }
   if (const std::optional<Bracket> b = RootBracket(ohms)) {
     return Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
   }

@@ -39,7 +39,9 @@
 //   5.4e-18 R0 of the exact one (as above), so the exact root lies within
 //   that over the smallest slope on the side (0.0039 R0 per degC, at 0 degC)
 //   of a bracket end one unit in the last place (< 3e-17 degC there) wide:
-//   < 1.5e-15 degC.
+//   < 1.5e-15 degC. Inside the range one Newton step from a close start
+//   usually gets there first; it is kept only where its own error stays
+//   under the same 1.5e-15 degC (see Curve::Temperature).
 // - The typed number itself is the parsed extended value, within 3 u
 //   relative of the decimal typed; through the slopes (up to 0.0046 R0 per
 //   degC) that moves the exact result by less than 1e-15 degC, or 1e-14 ohm.
@@ -158,7 +160,8 @@ class Curve {
   Extended Slope(Extended celsius) const;
 
   // The temperature at which the curve shows `ohms`: the closed form on the
-  // quadratic or linear side, Newton's method in a bracket on the other (see
+  // quadratic or linear side; on the other, one Newton step from the inverse's
+  // cubic where that is close enough, else Newton's method in a bracket (see
   // RootBracket). `ohms` must lie on the curve where it rises: inside the
   // range always; for the families' own coefficients also up to 60 degC
   // beyond the range's end on the iterated side.
@@ -208,6 +211,8 @@ class Curve {
 
  private:
   bool RisesOver(const CurvePiece& piece, Extended from, Extended to) const;
+  // Whether `ohms` lies where the curve is inverted by iteration.
+  bool OnIteratedSide(Extended ohms) const;
 
   Sensor sensor_;
   Extended r0_;
@@ -225,6 +230,8 @@ class Curve {
   // cut into equal slices, each with its middle (d, t) and the Taylor
   // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle,
   // and its derivative b1 + 2 b2 y + 3 b3 y^2, which is 1 / slope.
+  // `oneStep` is how large the first Newton step from the cubic may be for
+  // its result to be kept (see Temperature).
   struct InverseSlice {
     Extended d;
     Extended t;
@@ -233,6 +240,7 @@ class Curve {
     Extended b3;
     Extended twoB2;
     Extended threeB3;
+    Extended oneStep;
   };
   void BuildSlices();
   const InverseSlice* SliceFor(Extended d) const;

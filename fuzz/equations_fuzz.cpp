@@ -126,6 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!neighbours) Fail("the bracket's ends are not neighbours", s, input);
       if (b->fLow > Extended() || b->fHigh < Extended()) Fail("the bracket does not hold the root", s, input);
       if (b->steps > 40) Fail("too many evaluations", s, input);
+      // Both the bracket's nearer end and the temperature lie within
+      // 1.5e-15 degC of the root.
+      const Extended nearer = Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
+      if (std::fabs(x87::ToLongDouble(exact) - x87::ToLongDouble(nearer)) > 3e-15L) {
+        Fail("the temperature is not the bracket's", s, input);
+      }
     }
   } else {
     const long double ohms = Value(*result);

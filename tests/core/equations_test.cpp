@@ -435,8 +435,10 @@ Extended NextUp(Extended x) {
 // The iteration itself, not only its result: on the iterated side of every
 // form (below 0 degC for platinum and copper, from 100 degC for nickel) it
 // ends with a bracket of neighbouring values with the computed R - ohms <= 0
-// at the lower end and >= 0 at the upper, after a few evaluations, and
-// returns the end nearer the curve. The closed-form side has no bracket.
+// at the lower end and >= 0 at the upper, after a few evaluations. Each end
+// lies within 1.5e-15 degC of the root, and so does the temperature returned,
+// whether one step found it or the bracket. The closed-form side has no
+// bracket.
 TEST(Equations, IterationEndsWithANeighbouringBracket) {
   Sensor own = *SensorNamed("Pt100");
   own.a = {39092, -7};
@@ -468,7 +470,8 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
       }
       EXPECT_LE(b->fLow, Extended());
       EXPECT_GE(b->fHigh, Extended());
-      EXPECT_EQ(curve.Temperature(ohms), Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high);
+      const Extended nearer = Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
+      EXPECT_LE(Abs(curve.Temperature(ohms) - nearer), Typed("0.000000000000003"));
       mostSteps = std::max(mostSteps, b->steps);
       allSteps += b->steps;
       ++brackets;
