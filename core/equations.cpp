@@ -415,11 +415,13 @@ void Curve::BuildSlices() {
 const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
   if (slices_.empty()) return nullptr;
   const Extended position = (d - slicesFrom_) * slicesPerOhm_;
-  if (!(Extended() <= position && position < Extended::FromUnsigned(slices_.size()))) return nullptr;
-  // The whole part of position, from its bits.
-  const int field = position.SignAndExponent() & 0x7FFF;
-  const std::size_t index = field < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (field - 16383)));
-  return &slices_[index];
+  // The whole part of position, from its bits: 0 below 1 (zeros and
+  // subnormals too). Negative values (the sign bit makes the word 0x8000 or
+  // more), 2^63 and more, infinities and NaNs lie outside every slice.
+  const std::uint16_t word = position.SignAndExponent();
+  if (word > 16383 + 62) return nullptr;
+  const std::size_t index = word < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (word - 16383)));
+  return index < slices_.size() ? &slices_[index] : nullptr;
 }
 
 Extended Curve::Resistance(Extended celsius) const {
