@@ -391,19 +391,19 @@ void Curve::BuildSlices() {
     const Extended b2 = -a2 * b1Cubed;
     const Extended b3 = (Extended::FromInt(2) * a2 * a2 - a1 * a3) * b1Cubed * b1 * b1;
     // The stand-in's relative error, slope * (b1 + 2 b2 y + 3 b3 y^2) - 1,
-    // grows as y^3 away from the middle: twice its size at the slice's ends
-    // bounds it over the slice. A first step of at most 2^-57 degC over that
-    // bound is off by at most 2^-57 degC for it (see Temperature).
+    // grows as y^3 away from the middle, so twice its size at the slice's
+    // ends bounds it over the slice. A first step no larger than 2^-57 degC
+    // divided by that bound is off by less than 2^-57 degC on its account
+    // (see Temperature); steps are kept up to 2^-30 degC at most.
     const Extended threeB3 = Extended::FromInt(3) * b3;
     Extended worst;
     for (const Extended y : {width * half, -(width * half)}) {
       const Extended at = t + y * (b1 + y * (b2 + y * b3));
       worst = std::max(worst, Abs(SlopeOf(c, at) * (b1 + y * (b2 + b2 + y * threeB3)) - Extended::FromInt(1)));
     }
-    const Extended largest = Extended::FromBits(static_cast<std::uint16_t>(16383 - 30), kTopBit);
-    const Extended oneStep = worst.IsZero() ? largest
-                                            : std::min(largest, Extended::FromBits(static_cast<std::uint16_t>(16383 - 58),
-                                                                                   kTopBit) / worst);
+    const Extended cap = Extended::FromBits(static_cast<std::uint16_t>(16383 - 30), kTopBit);
+    const Extended halfBudget = Extended::FromBits(static_cast<std::uint16_t>(16383 - 58), kTopBit);  // 2^-57 / 2
+    const Extended oneStep = worst.IsZero() ? cap : std::min(cap, halfBudget / worst);
     slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, threeB3, oneStep});
   }
   slices_ = std::move(slices);
