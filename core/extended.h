@@ -173,13 +173,12 @@ class ExtendedRounding {
     using namespace extended_format;
     std::int64_t biased = exponent + kBias;
     if (biased <= 0) return RoundAndPackSubnormal(negative, biased, x);
-    std::uint64_t significand = x.hi;
-    if (RoundsUp(x)) {
-      ++significand;
-      if (significand == 0) {  // carried out of the top bit
-        significand = kIntegerBit;
-        ++biased;
-      }
+    // The increment is added rather than branched on: on varied inputs it
+    // goes either way at random.
+    std::uint64_t significand = x.hi + (RoundsUp(x) ? 1U : 0U);
+    if (significand == 0) {  // carried out of the top bit
+      significand = kIntegerBit;
+      ++biased;
     }
     if (biased >= kMaxExponentField) return Infinity(negative);
     return Extended(static_cast<std::uint16_t>((negative ? kSignBit : 0) | static_cast<std::uint16_t>(biased)),
@@ -188,9 +187,12 @@ class ExtendedRounding {
 
   // Whether x rounded to its top 64 bits goes up: the round bit (lo's top
   // bit) is set and something below it is too, or hi is odd (a tie to even).
+  // Both at once: with hi's lowest bit put into lo's, lo exceeds 2^63 exactly
+  // then (below 2^63 the bit cannot lift it past; at or above, it only tells
+  // 2^63 itself apart). One comparison instead of a branch on each half.
   static bool RoundsUp(U128 x) {
     using extended_format::kIntegerBit;
-    return x.lo > kIntegerBit || (x.lo == kIntegerBit && (x.hi & 1U) != 0);
+    return (x.lo | (x.hi & 1U)) > kIntegerBit;
   }
 
   static Extended Infinity(bool negative) {
@@ -220,49 +222,66 @@ namespace extended_format {
 
 // The exact sum rounded once. Within 64 places the 128 bits hold the smaller
 // operand exactly; further apart, its bits all fall into the sticky bit.
+//
+// The steps whose direction depends on the operands' bits rather than on
+// their kinds (which operand is larger at equal exponents, whether a sum
+// carries, by how many places a difference is normalised, and in
+// MultiplyUnpacked whether the product needs a shift) are computed with
+// selects and shifts by 0 or 1 instead of branches: on varied inputs they go
+// either way at random, and a mispredicted branch costs as much as the rest
+// of the operation.
 inline Extended AddUnpacked(Unpacked x, Unpacked y) {
-  if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) {
-    std::swap(x, y);  // |x| >= |y| from here on
-  }
+  if (x.exponent < y.exponent) std::swap(x, y);  // x has the larger exponent
   std::int64_t exponent = x.exponent;
   const std::int64_t gap = std::int64_t{x.exponent} - y.exponent;
-  const U128 aligned = gap == 0  ? U128{y.significand, 0}
-                       : gap < 64 ? U128{y.significand >> gap, y.significand << (64 - gap)}
-                                  : ShiftRightJamming({y.significand, 0}, gap);
+  // y's significand at x's exponent. The low word's shift is taken in two
+  // steps so that a gap of 0 shifts by 64 in all, leaving 0, where a single
+  // shift by 64 would not be defined.
+  const U128 aligned = gap < 64 ? U128{y.significand >> gap, (y.significand << (63 - gap)) << 1}
+                                : ShiftRightJamming({y.significand, 0}, gap);
 
   if (x.negative == y.negative) {
-    U128 sum{x.significand + aligned.hi, aligned.lo};
-    if (sum.hi < x.significand) {  // carry out of the top bit
-      sum = ShiftRightJamming(sum, 1);
-      sum.hi |= kIntegerBit;
-      ++exponent;
-    }
-    return ExtendedRounding::RoundAndPack(x.negative, exponent, sum);
+    // A carry out of the top bit shifts the sum right by one place. Nothing
+    // is lost: a sum carries only at gaps below 64 (further apart, y adds
+    // nothing to the high word), where the low word's lowest bit is 0.
+    const std::uint64_t high = x.significand + aligned.hi;
+    const std::uint64_t carry = high < x.significand ? 1U : 0U;
+    const U128 sum{(high >> carry) | (carry << 63), (aligned.lo >> carry) | ((high & carry) << 63)};
+    return ExtendedRounding::RoundAndPack(x.negative, exponent + static_cast<std::int64_t>(carry), sum);
   }
 
+  // Opposite signs. With a gap, x's significand (at least 2^63) exceeds y's
+  // aligned one (below 2^63). At a gap of 0 either may be the larger; the low
+  // word is then 0, the difference of the significands exact, and negated
+  // when y's is the larger, whose sign the result takes.
   const std::uint64_t borrow = aligned.lo != 0 ? 1U : 0U;
   U128 difference{x.significand - aligned.hi - borrow, std::uint64_t{0} - aligned.lo};
-  if (difference.hi == 0 && difference.lo == 0) return ExtendedRounding::Zero(false);  // exact cancellation
-  // Cancellation is exact whenever it removes more than one bit, so the
-  // left shift never moves a sticky bit up to the rounding position.
-  const int shift = difference.hi != 0 ? std::countl_zero(difference.hi) : 64 + std::countl_zero(difference.lo);
-  if (shift >= 64) {
-    difference = {difference.lo << (shift - 64), 0};
-  } else if (shift > 0) {
-    difference = {(difference.hi << shift) | (difference.lo >> (64 - shift)), difference.lo << shift};
+  const bool yLarger = x.significand < aligned.hi;
+  difference.hi = yLarger ? std::uint64_t{0} - difference.hi : difference.hi;
+  const bool negative = yLarger ? y.negative : x.negative;
+  // Cancellation removes more than one bit only at a gap of 0 or 1, where the
+  // difference is exact, so the left shift never moves a sticky bit up to the
+  // rounding position. The high word is 0 only after such a cancellation.
+  if (difference.hi == 0) {
+    if (difference.lo == 0) return ExtendedRounding::Zero(false);  // exact cancellation
+    const int shift = std::countl_zero(difference.lo);
+    return ExtendedRounding::RoundAndPack(negative, exponent - 64 - shift, {difference.lo << shift, 0});
   }
-  return ExtendedRounding::RoundAndPack(x.negative, exponent - shift, difference);
+  // The low word's bits that move up go in two steps, as above, so that a
+  // shift of 0 moves none.
+  const int shift = std::countl_zero(difference.hi);
+  difference = {(difference.hi << shift) | ((difference.lo >> 1) >> (63 - shift)), difference.lo << shift};
+  return ExtendedRounding::RoundAndPack(negative, exponent - shift, difference);
 }
 
-// The exact product (128 bits) rounded once.
+// The exact product (128 bits) rounded once. The product of two significands
+// in [2^63, 2^64) lies in [2^126, 2^128): its top bit is set or the one below.
 inline Extended MultiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
-  U128 product = MultiplyWide(x.significand, y.significand);
-  std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1;
-  if ((product.hi & kIntegerBit) == 0) {
-    product = {(product.hi << 1) | (product.lo >> 63), product.lo << 1};
-    --exponent;
-  }
-  return ExtendedRounding::RoundAndPack(negative, exponent, product);
+  const U128 product = MultiplyWide(x.significand, y.significand);
+  const std::uint64_t shift = (product.hi >> 63) ^ 1U;  // 1 when the top bit is clear
+  const U128 normalised{(product.hi << shift) | ((product.lo >> 63) & shift), product.lo << shift};
+  const std::int64_t exponent = std::int64_t{x.exponent} + y.exponent + 1 - static_cast<std::int64_t>(shift);
+  return ExtendedRounding::RoundAndPack(negative, exponent, normalised);
 }
 
 // The quotient to 64 bits, the round bit and the sticky bit (the remainder),
@@ -344,9 +363,12 @@ inline float Extended::ToFloat() const {
   // largest to infinity, by the same addition.
   const std::uint32_t truncated =
       (static_cast<std::uint32_t>(field - 1) << 23) + static_cast<std::uint32_t>(significand_ >> 40);
+  // Rounds up past half way, and at half way when that makes it even: with
+  // the kept part's lowest bit put into the rest's (which is below half
+  // unless its top bit is set), the rest exceeds half exactly then.
   const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
   const std::uint64_t half = std::uint64_t{1} << 39;
-  const bool up = rest > half || (rest == half && (truncated & 1U) != 0);
+  const bool up = (rest | (truncated & 1U)) > half;
   const std::uint32_t sign = SignBit() ? 0x80000000U : 0U;
   return std::bit_cast<float>(sign | (truncated + (up ? 1U : 0U)));
 }
