@@ -128,7 +128,7 @@ Extended extended_format::SubtractWidened(float a, float b) { return Extended::F
 
 bool operator==(Extended a, Extended b) { return (a <=> b) == std::partial_ordering::equivalent; }
 
-std::partial_ordering operator<=>(Extended a, Extended b) {
+std::partial_ordering Extended::CompareSpecial(Extended a, Extended b) {
   if (a.IsNaN() || b.IsNaN()) return std::partial_ordering::unordered;
   if (a.IsZero() && b.IsZero()) return std::partial_ordering::equivalent;
   const bool negativeA = a.SignBit();

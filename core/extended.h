@@ -78,6 +78,7 @@ class Extended {
   static Extended AddSpecial(Extended a, Extended b);
   static Extended MultiplySpecial(Extended a, Extended b);
   static Extended DivideSpecial(Extended a, Extended b);
+  static std::partial_ordering CompareSpecial(Extended a, Extended b);
 
   std::uint16_t signAndExponent_ = 0;
   std::uint64_t significand_ = 0;
@@ -389,6 +390,20 @@ inline Extended operator+(Extended a, Extended b) {
 }
 
 inline Extended operator-(Extended a, Extended b) { return a + (-b); }
+
+// Two normal numbers of the same sign order as their sign-and-exponent words,
+// then as their significands; negative ones the other way round.
+inline std::partial_ordering operator<=>(Extended a, Extended b) {
+  using namespace extended_format;
+  if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::CompareSpecial(a, b);
+  const bool negative = a.SignBit();
+  if (negative != b.SignBit()) return negative ? std::partial_ordering::less : std::partial_ordering::greater;
+  if (negative) std::swap(a, b);
+  if (a.signAndExponent_ != b.signAndExponent_) {
+    return a.signAndExponent_ < b.signAndExponent_ ? std::partial_ordering::less : std::partial_ordering::greater;
+  }
+  return a.significand_ <=> b.significand_;
+}
 
 inline Extended operator*(Extended a, Extended b) {
   using namespace extended_format;
