@@ -346,7 +346,12 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   highOhms_ = Rounded(high);
   low_ = low;
   high_ = high;
-  nearEnd_ = (Abs(lowOhms_) + Abs(highOhms_)) * Extended::FromBits(static_cast<std::uint16_t>(16383 - 56), kTopBit);
+  const Extended nearEnd =
+      (Abs(lowOhms_) + Abs(highOhms_)) * Extended::FromBits(static_cast<std::uint16_t>(16383 - 56), kTopBit);
+  nearLowFrom_ = lowOhms_ - nearEnd;
+  nearLowTo_ = lowOhms_ + nearEnd;
+  nearHighFrom_ = highOhms_ - nearEnd;
+  nearHighTo_ = highOhms_ + nearEnd;
   // The bracket reaches 60 degC beyond the range where the curve still rises
   // there (the families' own coefficients), so that points of the curve just
   // outside the range invert too; otherwise it ends with the range.
@@ -589,7 +594,7 @@ bool Curve::Rises() const {
 }
 
 bool Curve::OhmsNearRangeEnd(Extended ohms) const {
-  return Abs(ohms - lowOhms_) <= nearEnd_ || Abs(ohms - highOhms_) <= nearEnd_;
+  return (nearLowFrom_ <= ohms && ohms <= nearLowTo_) || (nearHighFrom_ <= ohms && ohms <= nearHighTo_);
 }
 
 FourDecimals RoundToFourDecimals(Extended x) {

@@ -206,7 +206,10 @@ class Curve {
   // is within 3 u of the decimal and the rounded ends within 3.1 u of the
   // exact ones, together under 7 u (|R(low)| + |R(high)|) < m for any `ohms`
   // up to twice the larger end in size (beyond, the side is plain anyway).
-  // So a caller needs the exact decimal only here.
+  // So a caller needs the exact decimal only here. The two windows' bounds,
+  // each end plus and minus m, are rounded once when the curve is built; that
+  // moves them by a unit in the last place of the end at most, far inside
+  // the room m leaves above 7 u.
   bool OhmsNearRangeEnd(Extended ohms) const;
 
  private:
@@ -253,7 +256,11 @@ class Curve {
   std::string celsiusRangeMessage_;
   Extended lowOhms_;
   Extended highOhms_;
-  Extended nearEnd_;  // how near an end OhmsNearRangeEnd looks, in ohms
+  // Where OhmsNearRangeEnd looks: low and high end, from and to, in ohms.
+  Extended nearLowFrom_;
+  Extended nearLowTo_;
+  Extended nearHighFrom_;
+  Extended nearHighTo_;
   ExactNumber low_;
   ExactNumber high_;
 };
