@@ -42,6 +42,13 @@ Extended W(float value) { return Extended::FromFloat(value); }
 // interpolation's differences are all of two floats.
 Extended D(float a, float b) { return FloatDifference(a, b); }
 
+// A table value times the calibration's scale, 1 or 2, as a float. Doubling
+// adds one to the exponent field and is exact: the tables hold positive
+// normal floats far below the largest.
+float Scaled(float value, int scale) {
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) + (scale == 2 ? 0x00800000U : 0U));
+}
+
 // Floats ordered by their bits: for floats that are not NaN and not negative
 // zero, a < b exactly when OrderKey(a) < OrderKey(b) as signed integers (the
 // negative ones have their magnitude bits flipped, so that they count down).
@@ -55,9 +62,8 @@ std::int32_t OrderKey(std::uint32_t bits) {
 
 // Smallest k with x < values[k] * scale, or values.size() when there is none
 // (x at or above the last value, or NaN). Every value involved is a float and
-// the product is exact (the tables hold positive normal floats far below the
-// largest, whose double adds one to the exponent field), so comparing bit
-// patterns decides exactly as the extended comparison would. The tables and
+// the product is exact (see Scaled), so comparing bit patterns decides exactly
+// as the extended comparison would. The tables and
 // grids strictly increase, so halving the range finds the same node as a scan
 // from the first one would.
 std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
@@ -65,12 +71,11 @@ std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
   if ((bits & 0x7FFFFFFFU) > 0x7F800000U) return values.size();  // NaN
   if (bits == 0x80000000U) bits = 0;                               // -0 looks up as +0
   const std::int32_t key = OrderKey(bits);
-  const std::uint32_t doubling = scale == 2 ? 0x00800000U : 0U;
   std::size_t low = 0;
   std::size_t high = values.size();
   while (low < high) {
     const std::size_t middle = (low + high) / 2;
-    if (key < OrderKey(std::bit_cast<std::uint32_t>(values[middle]) + doubling)) {
+    if (key < OrderKey(std::bit_cast<std::uint32_t>(Scaled(values[middle], scale)))) {
       high = middle;
     } else {
       low = middle + 1;
@@ -79,8 +84,11 @@ std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
   return low;
 }
 
-// The nodes k - 1 and k: temperatures g0, g1 and table resistances q0, q1
-// (unscaled).
+// The nodes k - 1 and k: temperatures g0, g1 and resistances q0, q1, the
+// resistances scaled. For a scale-2 table, doubling the floats first gives
+// the bits that doubling after widening gives: a widened table value and the
+// difference of two of them are exact, and so are their doubles. Both kinds of
+// table then take the same steps.
 struct Nodes {
   float g0;
   float g1;
@@ -89,7 +97,8 @@ struct Nodes {
 };
 
 Nodes NodesAround(const Calibration& c, std::size_t k) {
-  return {c.temperatures[k - 1], c.temperatures[k], c.resistances[k - 1], c.resistances[k]};
+  return {c.temperatures[k - 1], c.temperatures[k], Scaled(c.resistances[k - 1], c.scale),
+          Scaled(c.resistances[k], c.scale)};
 }
 
 }  // namespace
@@ -107,14 +116,7 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
     return 0.0f;
   }
   const auto [g0, g1, q0, q1] = NodesAround(*c, k);
-  const Extended two = W(2.0f);
-  Extended t;
-  if (c->scale == 1) {
-    t = W(g0) + D(resistance, q0) / D(q1, q0) * D(g1, g0);
-  } else {
-    t = W(g0) + (W(resistance) - two * W(q0)) / (D(q1, q0) * two) * D(g1, g0);
-  }
-  return t.ToFloat();
+  return (W(g0) + D(resistance, q0) / D(q1, q0) * D(g1, g0)).ToFloat();
 }
 
 float TemperatureToResistance(std::string_view name, float temperature, const NotifyUserFn& notifyUser) {
@@ -132,14 +134,7 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
     return 0.0f;
   }
   const auto [g0, g1, q0, q1] = NodesAround(*c, k);
-  const Extended two = W(2.0f);
-  Extended r;
-  if (c->scale == 1) {
-    r = W(q0) + D(temperature, g0) / D(g1, g0) * D(q1, q0);
-  } else {
-    r = D(temperature, g0) / D(g1, g0) * (D(q1, q0) * two) + two * W(q0);
-  }
-  return r.ToFloat();
+  return (W(q0) + D(temperature, g0) / D(g1, g0) * D(q1, q0)).ToFloat();
 }
 
 }  // namespace ohmvist

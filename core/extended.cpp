@@ -124,7 +124,17 @@ Extended Extended::DivideSpecial(Extended a, Extended b) {
                                          Unpack(b.signAndExponent_, b.significand_));
 }
 
-Extended extended_format::SubtractWidened(float a, float b) { return Extended::FromFloat(a) - Extended::FromFloat(b); }
+Extended extended_format::SubtractWidened(float a, float b) {
+  // A zero on one side (a grid's node at 0 degC, an input of 0) leaves the
+  // other value, negated when it is subtracted; the sum with a zero gives the
+  // same, by a longer way. Two zeros and NaNs take that way.
+  const auto bitsA = std::bit_cast<std::uint32_t>(a);
+  const auto bitsB = std::bit_cast<std::uint32_t>(b);
+  auto nonZeroNumber = [](std::uint32_t bits) { return (bits & 0x7FFFFFFFU) - 1U < 0x7F800000U; };
+  if ((bitsB << 1) == 0 && nonZeroNumber(bitsA)) return Extended::FromFloat(a);
+  if ((bitsA << 1) == 0 && nonZeroNumber(bitsB)) return -Extended::FromFloat(b);
+  return Extended::FromFloat(a) - Extended::FromFloat(b);
+}
 
 bool operator==(Extended a, Extended b) { return (a <=> b) == std::partial_ordering::equivalent; }
 
