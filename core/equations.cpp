@@ -175,6 +175,18 @@ Extended NextMagnitudeDown(Extended x) {
 Extended NextUp(Extended x) { return Negative(x) ? NextMagnitudeDown(x) : NextMagnitudeUp(x); }
 Extended NextDown(Extended x) { return Negative(x) ? NextMagnitudeUp(x) : NextMagnitudeDown(x); }
 
+// floor(|x| / 2^k), from x's bits; ~0 when that is 2^63 or more, and for
+// infinities and NaNs.
+std::uint64_t WholeMultiples(Extended x, std::int32_t k) {
+  const std::int32_t field = x.SignAndExponent() & 0x7FFF;
+  if (field == 0x7FFF) return ~0ULL;
+  // |x| = significand * 2^(field - 16383 - 63), a subnormal's field counting as 1.
+  const std::int32_t shift = 63 + 16383 + k - std::max(field, 1);
+  if (shift >= 64) return 0;
+  if (shift <= 0) return ~0ULL;
+  return x.Significand() >> shift;
+}
+
 // c0 + c1 t + c2 t^2 + c3 t^3 up to `degree`, by Horner's scheme: P(t) of one
 // side with its p, dR/dt with its s.
 Extended Horner(const std::array<Extended, 4>& c, int degree, Extended t) {
@@ -363,28 +375,41 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   if (form != Form::kLinear) BuildSlices();
 }
 
-// 128 slices make the cubic's error below 5e-10 degC for every family (the
-// platinum curves near -200 degC bend the most) and its derivative good for
-// 1 / slope to 2.2e-9: the first step, t - F(t) dt/dd, then lands within
-// 5e-10 * 2.2e-9 ~ 1e-18 degC of the root, under a unit in the last place.
+// The slices are the intervals [j w, (j + 1) w) of |d|, w the largest power
+// of two no more than 1/128 of the side's span in ohms: 128 to 256 slices,
+// none wider than 128 equal ones would be. That makes the cubic's error below
+// 5e-10 degC for every family (the platinum curves near -200 degC bend the
+// most) and its derivative good for 1 / slope to 2.2e-9: the first step,
+// t - F(t) dt/dd, then lands within 5e-10 * 2.2e-9 ~ 1e-18 degC of the root,
+// under a unit in the last place. With w a power of two, a value's slice
+// number j is read off its bits (SliceFor), with no arithmetic in the format.
 // A slice's cubic is the Taylor polynomial at a point (t, d) of the curve
 // near its middle; which point does not matter as long as d is the curve's
 // own value at t. So only the first middle is inverted, the slow way (from the
 // start used beyond the range, as slices_ is still empty then); each further
 // t comes from the slice before, its cubic carried on to the next middle.
 void Curve::BuildSlices() {
-  constexpr int kSlices = 128;
-  const Extended from = (iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_;
-  const Extended to = (iteratedBelow_ ? splitOhms_ : highOhms_) - r0_;
-  const Extended width = (to - from) / Extended::FromInt(kSlices);
+  const Extended from = Abs((iteratedBelow_ ? lowOhms_ : splitOhms_) - r0_);
+  const Extended to = Abs((iteratedBelow_ ? splitOhms_ : highOhms_) - r0_);
+  const Extended span = Abs(to - from);
+  sliceExponent_ = (span.SignAndExponent() & 0x7FFF) - 16383 - 7;
+  slicesNegative_ = iteratedBelow_;  // d = R - R0 on the iterated side: below R0, or above it for nickel
+  firstSlice_ = WholeMultiples(std::min(from, to), sliceExponent_);
+  const std::uint64_t lastSlice = WholeMultiples(std::max(from, to), sliceExponent_);
+  const Extended width = Extended::FromBits(static_cast<std::uint16_t>(16383 + sliceExponent_), kTopBit);
   const Extended half = Extended::FromBits(0x3FFE, kTopBit);
+  // The middle of slice j, (j + 1/2) w with d's sign: exact.
+  auto middle = [&](std::uint64_t j) {
+    const Extended m = (Extended::FromUnsigned(j) + half) * width;
+    return slicesNegative_ ? -m : m;
+  };
   const CurvePiece& c = iterated_;
   std::vector<InverseSlice> slices;
-  Extended t = Temperature(r0_ + (from + width * half));
-  for (int i = 0; i < kSlices; ++i) {
-    if (i > 0) {
+  Extended t = Temperature(r0_ + middle(firstSlice_));
+  for (std::uint64_t j = firstSlice_; j <= lastSlice; ++j) {
+    if (j > firstSlice_) {
       const InverseSlice& last = slices.back();
-      const Extended y = from + Extended::FromInt(2 * i + 1) * width * half - last.d;
+      const Extended y = middle(j) - last.d;
       t = last.t + y * (last.b1 + y * (last.b2 + y * last.b3));
     }
     // R - R0 = t P(t) around t: a1 y + a2 y^2 + a3 y^3 + ..., reversed.
@@ -412,20 +437,13 @@ void Curve::BuildSlices() {
     slices.push_back({t * P(c, t), t, b1, b2, b3, b2 + b2, threeB3, oneStep});
   }
   slices_ = std::move(slices);
-  slicesFrom_ = from;
-  slicesPerOhm_ = Extended::FromInt(kSlices) / (to - from);
 }
 
-// The slice d falls in, or nullptr outside them all.
+// The slice d falls in, or nullptr outside them all (and for d of the other
+// sign, infinities and NaNs).
 const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
-  if (slices_.empty()) return nullptr;
-  const Extended position = (d - slicesFrom_) * slicesPerOhm_;
-  // The whole part of position, from its bits: 0 below 1 (zeros and
-  // subnormals too). Negative values (the sign bit makes the word 0x8000 or
-  // more), 2^63 and more, infinities and NaNs lie outside every slice.
-  const std::uint16_t word = position.SignAndExponent();
-  if (word > 16383 + 62) return nullptr;
-  const std::size_t index = word < 16383 ? 0 : static_cast<std::size_t>(position.Significand() >> (63 - (word - 16383)));
+  if (slices_.empty() || d.SignBit() != slicesNegative_) return nullptr;
+  const std::uint64_t index = WholeMultiples(d, sliceExponent_) - firstSlice_;  // wraps around below the first
   return index < slices_.size() ? &slices_[index] : nullptr;
 }
 

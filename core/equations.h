@@ -230,7 +230,8 @@ class Curve {
   std::array<Extended, 3> g_;  // the series of the iterated side's inverse, a first guess beyond the range
   // The iterated side's inverse d -> t, d = R - R0, piece by piece, for a
   // closer first guess inside the range: the range's resistances on that side
-  // cut into equal slices, each with its middle (d, t) and the Taylor
+  // cut into slices of |d| a power of two wide, each with a point (d, t) of
+  // the curve near its middle and the Taylor
   // polynomial t + b1 y + b2 y^2 + b3 y^3 of the inverse there, y = d - dMiddle,
   // and its derivative b1 + 2 b2 y + 3 b3 y^2, which is 1 / slope.
   // `oneStep` is how large the first Newton step from the cubic may be for
@@ -248,8 +249,9 @@ class Curve {
   void BuildSlices();
   const InverseSlice* SliceFor(Extended d) const;
   std::vector<InverseSlice> slices_;  // empty for kLinear
-  Extended slicesFrom_;               // d where the first slice starts
-  Extended slicesPerOhm_;
+  std::int32_t sliceExponent_ = 0;    // the slices are 2^sliceExponent_ ohms wide
+  std::uint64_t firstSlice_ = 0;      // the first one's number j
+  bool slicesNegative_ = false;       // d's sign on the iterated side
   std::string lowOhmsText_;
   std::string highOhmsText_;
   std::string ohmsRangeMessage_;

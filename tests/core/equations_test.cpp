@@ -481,7 +481,7 @@ TEST(Equations, IterationEndsWithANeighbouringBracket) {
   }
   EXPECT_LE(mostSteps, 8);
   // Inside the range the start and its stand-in for 1 / slope are close
-  // enough for one step to reach the last place: 2.42 evaluations on average,
+  // enough for one step to reach the last place: 2.39 evaluations on average,
   // the same on every platform (a far start takes about 4, a cruder 1 / slope
   // 2.7).
   EXPECT_LE(2 * allSteps, 5 * brackets);
