@@ -249,7 +249,19 @@ Exact ExactResistance(Form form, const Exact& r0, const Exact& a, const Exact& b
 // says, although the binary input and the computation may leave them a hair
 // below; any other result that moves lies within 1e-12 of a half-way point,
 // where the contract lets either neighbour come out.
+//
+// The nudge lies at place 20 - e of x's significand (x = significand *
+// 2^(e - 63)); for e from -43 to 20 that is a place inside it, and unless the
+// sum carries out of the top bit the nudged value is the significand plus
+// that bit, exactly, as the extended sum gives it. Results are mostly such
+// values, and the addition is the last step on the way to each; any other x
+// takes the extended sum.
 FourDecimals RoundResult(Extended x) {
+  const std::int32_t e = (x.SignAndExponent() & 0x7FFF) - 16383;
+  if (e >= -43 && e <= 20) {
+    const std::uint64_t nudged = x.Significand() + (std::uint64_t{1} << (20 - e));
+    if (nudged > x.Significand()) return RoundToFourDecimals(Extended::FromBits(x.SignAndExponent(), nudged));
+  }
   const Extended nudge = Extended::FromBits(static_cast<std::uint16_t>(16383 - 43), kTopBit);
   return RoundToFourDecimals(x.SignBit() ? x - nudge : x + nudge);
 }
