@@ -456,7 +456,7 @@ void Curve::BuildSlices() {
 const Curve::InverseSlice* Curve::SliceFor(Extended d) const {
   if (slices_.empty() || d.SignBit() != slicesNegative_) return nullptr;
   const std::uint64_t index = WholeMultiples(d, sliceExponent_) - firstSlice_;  // wraps around below the first
-  return index < slices_.size() ? &slices_[index] : nullptr;
+  return index < slices_.size() ? &slices_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 Extended Curve::Resistance(Extended celsius) const {
