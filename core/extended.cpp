@@ -314,20 +314,42 @@ Extended Sqrt(Extended x) {
   const std::uint64_t low = ((rest << 31) | (n.lo >> 33)) / high;
   std::uint64_t root = (high << 32) + low;
   if (root < (high << 32)) root = ~std::uint64_t{0};  // 2^64 and more: the largest root there is
-  auto above = [&](std::uint64_t q) {  // q^2 > N
-    const U128 square = MultiplyWide(q, q);
-    return square.hi > n.hi || (square.hi == n.hi && square.lo > n.lo);
-  };
-  while (above(root)) --root;
-  while (root != ~std::uint64_t{0} && !above(root + 1)) ++root;
-  // The remainder N - root^2 <= 2 root, in 65 bits.
+  // The remainder N - root^2, in two's complement: a few times 2^65 at most
+  // either way. One square, then each unit the root moves changes the
+  // remainder by 2 root - 1 or 2 root + 1, added and compared in halves:
+  // down while it is negative, up while it is 2 root + 1 or more. It ends
+  // with 0 <= N - root^2 <= 2 root, that is root = floor(sqrt(N)).
   const U128 square = MultiplyWide(root, root);
-  const std::uint64_t remainder = n.lo - square.lo;
-  const std::uint64_t remainderHigh = n.hi - square.hi - (n.lo < square.lo ? 1U : 0U);
+  U128 remainder{n.hi - square.hi - (n.lo < square.lo ? 1U : 0U), n.lo - square.lo};
+  auto add = [&remainder](std::uint64_t v) {
+    remainder.lo += v;
+    remainder.hi += remainder.lo < v ? 1U : 0U;
+  };
+  auto subtract = [&remainder](std::uint64_t v) {
+    remainder.hi -= remainder.lo < v ? 1U : 0U;
+    remainder.lo -= v;
+  };
+  while ((remainder.hi >> 63) != 0) {  // N - (root - 1)^2 = remainder + root + (root - 1)
+    add(root);
+    --root;
+    add(root);
+  }
+  // remainder >= 2 root + 1: above 2^64 with a high word of 2 or more, or
+  // else compared with the 65-bit 2 root + 1 by its halves.
+  auto tooSmall = [&]() {
+    const std::uint64_t twiceHigh = root >> 63;
+    const std::uint64_t twiceLow = (root << 1) | 1U;
+    return remainder.hi > twiceHigh || (remainder.hi == twiceHigh && remainder.lo >= twiceLow);
+  };
+  while (root != ~std::uint64_t{0} && tooSmall()) {  // N - (root + 1)^2 = remainder - root - (root + 1)
+    subtract(root);
+    ++root;
+    subtract(root);
+  }
   // sqrt(N) >= root + 1/2 exactly when N >= root^2 + root + 1/4, that is when
   // the remainder exceeds root; the root is exact only when nothing remains.
-  const bool roundBit = remainderHigh != 0 || remainder > root;
-  const bool sticky = remainderHigh != 0 || remainder != 0;
+  const bool roundBit = remainder.hi != 0 || remainder.lo > root;
+  const bool sticky = remainder.hi != 0 || remainder.lo != 0;
   return R::RoundAndPack(false, exponent, {root, (roundBit ? kIntegerBit : 0U) | (sticky ? 1U : 0U)});
 }
 
