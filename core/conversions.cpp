@@ -63,9 +63,8 @@ std::int32_t OrderKey(std::uint32_t bits) {
 // Smallest k with x < values[k] * scale, or values.size() when there is none
 // (x at or above the last value, or NaN). Every value involved is a float and
 // the product is exact (see Scaled), so comparing bit patterns decides exactly
-// as the extended comparison would. The tables and
-// grids strictly increase, so halving the range finds the same node as a scan
-// from the first one would.
+// as the extended comparison would. The tables and grids strictly increase,
+// so halving the range finds the same node as a scan from the first one would.
 std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
   auto bits = std::bit_cast<std::uint32_t>(x);
   if ((bits & 0x7FFFFFFFU) > 0x7F800000U) return values.size();  // NaN
