@@ -111,7 +111,7 @@ void BM_EquationToTemperature(benchmark::State& state, std::vector<Curve> curves
   float r = from;
   for (auto _ : state) {
     for (const Curve& curve : curves) {
-      benchmark::DoNotOptimize(EquationToTemperature(curve, Extended::FromFloat(r * scale), kIgnore));
+      benchmark::DoNotOptimize(EquationToTemperature(curve, Extended::FromFloat(r * scale)));
     }
     r = r < to ? r + 0.37f : from;
   }
@@ -139,7 +139,7 @@ void BM_EquationToResistance(benchmark::State& state, std::vector<Curve> curves)
   float t = -40.0f;
   for (auto _ : state) {
     for (const Curve& curve : curves) {
-      benchmark::DoNotOptimize(EquationToResistance(curve, Extended::FromFloat(t), kIgnore));
+      benchmark::DoNotOptimize(EquationToResistance(curve, Extended::FromFloat(t)));
     }
     t = t < 170.0f ? t + 0.73f : -40.0f;
   }

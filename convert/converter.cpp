@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "convert/by_equation.h"
+#include "ui/sensor_input.h"
 
 namespace ohmvist {
 namespace {
@@ -39,7 +39,12 @@ Converter::Converter(Settings settings, OutputBuffer& out, OutputBuffer& errors)
       errors_(errors),
       notify_([this](std::string_view message) { Notify(message); }) {
   if (settings_.equation) {
-    if (const std::optional<Sensor> sensor = SensorOf(settings_.calibration, settings_.own)) curve_.emplace(*sensor);
+    if (const std::optional<Sensor> sensor = SensorOf(settings_.calibration, settings_.own)) {
+      curve_.emplace(*sensor);
+      messages_ = MessagesFor(*curve_, settings_.decimalSeparator, settings_.language);
+    } else {
+      messages_.input = UnknownSensorMessage(settings_.calibration, settings_.language);
+    }
   }
 }
 
@@ -63,9 +68,9 @@ void Converter::Convert(std::string_view value, std::uint64_t position) {
     if (!settings_.equation) {
       result = Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
     } else if (curve_) {
-      result = CalculateByEquation(value, *curve_, settings_.direction, settings_.decimalSeparator, notify_);
+      result = CalculateByEquation(value, *curve_, messages_, settings_.direction, settings_.decimalSeparator, notify_);
     } else {
-      notify_(kUnknownSensorMessage);
+      notify_(messages_.input);
     }
     if (result && !valueFailed_) out_.Append(*result);
   }
@@ -74,7 +79,7 @@ void Converter::Convert(std::string_view value, std::uint64_t position) {
 
 void Converter::ReportUnreadable(std::uint64_t position) {
   position_ = position;
-  Notify(kInputMessage);
+  Notify(settings_.equation && curve_ ? std::string_view(messages_.input) : std::string_view(kInputMessage));
   out_.EndLine();
 }
 

@@ -9,9 +9,10 @@
 // otherwise calls Calculate (ui/calculate.h) with a message callback that
 // writes each message as one line "ohmvist-convert: N: text" to the error
 // output; with Settings::equation it calls CalculateByEquation
-// (convert/by_equation.h) instead, with the curve of the sensor the
-// calibration name and the own values stand for, built once. A value that brought any message gets an empty output line, never
-// the "0.0000" the window would show after a range message.
+// (ui/sensor_input.h) instead, with the curve of the sensor the calibration
+// name and the own values stand for and its messages in Settings::language,
+// built once. A value that brought any message gets an empty output line,
+// never the "0.0000" the window would show after a range message.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/by_equation.h"
+#include "ui/sensor_input.h"
 #include "convert/output_buffer.h"
 #include "core/conversions.h"
 #include "ui/calculate.h"
@@ -38,6 +39,9 @@ struct Settings {
   char32_t decimalSeparator = U'.';
   bool equation = false;  // today's standard's equation instead of the table
   OwnValues own;          // with `equation`: the sensor's own R0 and coefficients
+  // The language of the messages by equation (the table's are the window's
+  // Russian ones).
+  Language language = Language::kEnglish;
 };
 
 // `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
@@ -71,6 +75,7 @@ class Converter {
   OutputBuffer& errors_;
   NotifyUserFn notify_;
   std::optional<Curve> curve_;  // with Settings::equation, for a known sensor
+  EquationMessages messages_;   // the curve's, in the settings' language
   std::uint64_t position_ = 0;
   bool valueFailed_ = false;
   bool allConverted_ = true;

@@ -1,7 +1,7 @@
 // ohmvist-convert: the calculator's conversions for scripts and whole files.
 // Reads the command line and the locale, then converts the values given as
 // arguments or the lines of standard input (convert/converter.h), or fits a
-// sensor's curve to a file of calibration points (convert/fit_file.h).
+// sensor's curve to a file of calibration points (ui/fit_points.h).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,8 +10,8 @@
 
 #include "convert/batch_converter.h"
 #include "convert/converter.h"
-#include "convert/fit_file.h"
-#include "convert/line_reader.h"
+#include "ui/fit_points.h"
+#include "ui/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
 #include "convert/system.h"
@@ -44,13 +44,15 @@ void Complain(std::string_view message) {
 // message and nothing on standard output.
 int Fit(const CommandLine& commandLine) {
   const bool standardInput = commandLine.fitFile == "-";
-  const std::string name = standardInput ? "standard input" : commandLine.fitFile;
+  const std::string name = standardInput ? std::string(Say(commandLine.settings.language, "standard input",
+                                                          "стандартный ввод"))
+                                         : commandLine.fitFile;
   try {
     LineReader lines(standardInput ? ReaderOf(Stream::kInput, name) : ReaderOfFile(name), kMaxLineLength,
                      kReadBlock);
-    const FitOutcome outcome = FitFile(lines, name, commandLine.settings.decimalSeparator);
+    const FitOutcome outcome = FitPoints(lines, commandLine.settings.decimalSeparator, commandLine.settings.language);
     if (!outcome.fitted) {
-      Complain(OneLine(outcome.message));
+      Complain(OneLine(FitFileMessage(outcome, name)));
       return 1;
     }
     WriterOf(Stream::kOutput, "write error")(outcome.output);
@@ -67,7 +69,8 @@ int main(int argc, char* argv[]) {
   const GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
   const std::vector<std::string> words = ProgramArguments(argc, argv);
   const std::vector<std::string_view> args(words.begin(), words.end());
-  const CommandLine commandLine = ParseCommandLine(args, LocaleDecimalSeparator(getEnv));
+  const Language language = HelpInRussian(getEnv) ? Language::kRussian : Language::kEnglish;
+  const CommandLine commandLine = ParseCommandLine(args, LocaleDecimalSeparator(getEnv), language);
 
   switch (commandLine.action) {
     case CommandLine::Action::kUsageError:
@@ -76,7 +79,7 @@ int main(int argc, char* argv[]) {
     case CommandLine::Action::kHelp:
     case CommandLine::Action::kVersion: {
       const std::string text = commandLine.action == CommandLine::Action::kHelp
-                                   ? HelpText(HelpInRussian(getEnv))
+                                   ? HelpText(language == Language::kRussian)
                                    : VersionText(kConverterName, OHMVIST_VERSION);
       if (Print(Stream::kOutput, text)) return 0;
       Complain("write error");

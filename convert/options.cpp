@@ -38,15 +38,8 @@ constexpr std::array<LongOption, 12> kLongOptions{{
     {"cvd-c", kCvdC, true},
 }};
 
-// The options of an individual sensor, in the order of OwnValues.
-constexpr std::array<char, 4> kOwnKeys{kR0, kCvdA, kCvdB, kCvdC};
-constexpr std::array<std::string_view, 4> kOwnNames{"--r0", "--cvd-a", "--cvd-b", "--cvd-c"};
-
-// The largest R0 taken: far above any sensor's, and low enough that every
-// resistance of a curve stays well inside what the results are written with.
-constexpr std::int64_t kLargestR0 = 1000000;
-// No resistance within the range may exceed this many ohms in size.
-constexpr std::int64_t kLargestOhms = 1000000000;
+// The options of an individual sensor, in the order of SensorEntry::own.
+constexpr std::array<char, kOwnValueCount> kOwnKeys{kR0, kCvdA, kCvdB, kCvdC};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -82,19 +75,10 @@ std::optional<char32_t> OneCharacter(std::string_view text) {
   return c;
 }
 
-// `text` for quoting in a one-line message: control characters become '?'.
-std::string Printable(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return out;
-}
-
-std::string CalibrationList() {
+std::string CalibrationList(Language language) {
   std::string list;
   for (std::size_t i = 0; i < Calibrations.size(); ++i) {
-    if (i > 0) list += i + 1 == Calibrations.size() ? " and " : ", ";
+    if (i > 0) list += i + 1 == Calibrations.size() ? Say(language, " and ", " и ") : ", ";
     list += Calibrations[i].name;
   }
   return list;
@@ -106,9 +90,13 @@ std::string CalibrationList() {
 // is a value.
 class Reader {
  public:
-  Reader(std::span<const std::string_view> args, char32_t separator, bool lenient)
-      : args_(args), lenient_(lenient), separatorBytes_(lenient ? std::string() : EncodeUtf8(separator)) {
+  Reader(std::span<const std::string_view> args, char32_t separator, Language language, bool lenient)
+      : args_(args),
+        lenient_(lenient),
+        language_(language),
+        separatorBytes_(lenient ? std::string() : EncodeUtf8(separator)) {
     result_.settings.decimalSeparator = separator;
+    result_.settings.language = language;
   }
 
   CommandLine Read() {
@@ -137,6 +125,11 @@ class Reader {
     if (word.size() < 2 || word[0] != '-') return false;
     if (IsDigit(word[1])) return false;
     return separatorBytes_.empty() || !word.substr(1).starts_with(separatorBytes_);
+  }
+
+  // The English or the Russian text, as the language asks.
+  std::string Say(std::string_view english, std::string_view russian) const {
+    return std::string(ohmvist::Say(language_, english, russian));
   }
 
   void Fail(std::string message) {
@@ -169,18 +162,27 @@ class Reader {
         candidates.append(" '--").append(option.name).append("'");
       }
     }
-    if (matches == 0) return Fail("unrecognized option '--" + Printable(name) + "'");
+    const std::string quoted = "--" + Printable(name);
+    if (matches == 0) {
+      return Fail(Say("unrecognized option '" + quoted + "'", "нераспознанный параметр «" + quoted + "»"));
+    }
     if (matches > 1) {
-      return Fail("option '--" + Printable(name) + "' is ambiguous; possibilities:" + candidates);
+      return Fail(Say("option '" + quoted + "' is ambiguous; possibilities:" + candidates,
+                      "параметр «" + quoted + "» неоднозначен; возможные варианты:" + candidates));
     }
     const std::string spelled = "--" + std::string(found->name);
     std::optional<std::string_view> argument;
     if (equals != std::string_view::npos) {
-      if (!found->takesArgument) return Fail("option '" + spelled + "' doesn't allow an argument");
+      if (!found->takesArgument) {
+        return Fail(Say("option '" + spelled + "' doesn't allow an argument",
+                        "параметр «" + spelled + "» не допускает аргументов"));
+      }
       argument = text.substr(equals + 1);
     } else if (found->takesArgument) {
       argument = NextWord();
-      if (!argument) return Fail("option '" + spelled + "' requires an argument");
+      if (!argument) {
+        return Fail(Say("option '" + spelled + "' requires an argument", "параметр «" + spelled + "» требует аргумент"));
+      }
     }
     Apply(found->key, argument.value_or(std::string_view()));
   }
@@ -193,11 +195,15 @@ class Reader {
       } else if (key == 'c' || key == 's') {
         std::optional<std::string_view> argument = letters.substr(i + 1);
         if (argument->empty()) argument = NextWord();
-        if (!argument) return Fail(std::string("option requires an argument -- '") + key + "'");
+        if (!argument) {
+          return Fail(Say(std::string("option requires an argument -- '") + key + "'",
+                          std::string("параметр требует аргумент — «") + key + "»"));
+        }
         return Apply(key, *argument);
       } else {
         // The whole character, so that a message never ends inside one.
-        return Fail("invalid option -- '" + Printable(letters.substr(i, SequenceLength(key))) + "'");
+        const std::string quoted = Printable(letters.substr(i, SequenceLength(key)));
+        return Fail(Say("invalid option -- '" + quoted + "'", "неверный параметр — «" + quoted + "»"));
       }
     }
   }
@@ -230,7 +236,9 @@ class Reader {
         if (const std::optional<char32_t> c = OneCharacter(argument)) {
           result_.settings.decimalSeparator = *c;
         } else {
-          Fail("invalid decimal separator '" + Printable(argument) + "': give one character");
+          const std::string quoted = Printable(argument);
+          Fail(Say("invalid decimal separator '" + quoted + "': give one character",
+                   "неверный десятичный разделитель «" + quoted + "»: укажите один знак"));
         }
         break;
       case kR0:
@@ -260,79 +268,44 @@ class Reader {
   void Check() {
     if (result_.action == CommandLine::Action::kFit) {
       if (converting_ || !result_.values.empty()) {
-        Fail("option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*");
+        Fail(Say("option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*",
+                 "параметр «--fit» не принимает ЗНАЧЕНИЙ и ни одного из -c, -t, -r, -e, --r0 и --cvd-*"));
       }
       return;
     }
     if (toTemperature_ && toResistance_) {
-      return Fail("options -t (--to-temperature) and -r (--to-resistance) exclude each other");
+      return Fail(Say("options -t (--to-temperature) and -r (--to-resistance) exclude each other",
+                      "параметры -t (--to-temperature) и -r (--to-resistance) исключают друг друга"));
     }
     const std::string& name = result_.settings.calibration;
-    const std::optional<Sensor> named = SensorNamed(name);
+    const std::string quoted = Printable(name);
     if (!result_.settings.equation) {
       for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
-        if (ownTexts_[i]) return Fail("option '" + std::string(kOwnNames[i]) + "' needs -e (--equation)");
+        const std::string option(kOwnValueOptions[i]);
+        if (ownTexts_[i]) {
+          return Fail(Say("option '" + option + "' needs -e (--equation)",
+                          "параметру «" + option + "» нужен -e (--equation)"));
+        }
       }
       if (FindCalibration(name) != nullptr) return;
-      if (named) {
-        return Fail("calibration '" + Printable(name) +
-                    "' has no table: add -e (--equation) to convert by its standard's equation");
+      if (SensorNamed(name)) {
+        return Fail(Say("calibration '" + quoted +
+                            "' has no table: add -e (--equation) to convert by its standard's equation",
+                        "для градуировки «" + quoted +
+                            "» нет таблицы: добавьте -e (--equation), чтобы пересчитать по уравнению стандарта"));
       }
+      return Fail(Say("unknown calibration '" + quoted + "'; the calibrations are " + CalibrationList(language_),
+                      "неизвестная градуировка «" + quoted + "»; градуировки: " + CalibrationList(language_)));
     }
-    if (!named) {
-      return Fail("unknown calibration '" + Printable(name) + "'; the calibrations are " + CalibrationList());
-    }
-    CheckOwnValues(*named);
-  }
-
-  // Reads --r0 and --cvd-* with the separator in effect and checks the
-  // sensor they make.
-  void CheckOwnValues(const Sensor& named) {
-    std::array<std::optional<Decimal>, 4> values;
-    std::string given;  // the coefficient options given, for a message
-    for (std::size_t i = 0; i < kOwnKeys.size(); ++i) {
-      if (!ownTexts_[i]) continue;
-      const std::string option = "option '" + std::string(kOwnNames[i]) + "': '" + Printable(*ownTexts_[i]) + "' ";
-      values[i] = ParseDecimal(*ownTexts_[i], result_.settings.decimalSeparator);
-      if (!values[i]) {
-        if (!ParseNumber(*ownTexts_[i], result_.settings.decimalSeparator)) return Fail(option + "is not a number");
-        return Fail(option + "has more than " + std::to_string(kDecimalDigits) +
-                    " significant digits or a power of ten beyond 1e" + std::to_string(kDecimalExponent));
-      }
-      if (i == 0) {
-        const Decimal r0 = *values[i];
-        if (r0.digits <= 0 || ToExtended(r0) > Extended::FromInt(kLargestR0)) {
-          return Fail(option + "is no resistance at 0 °C: give a number of ohms above 0 and at most " +
-                      std::to_string(kLargestR0));
-        }
-      } else {
-        if (named.family->form != Form::kPlatinum) {
-          return Fail("option '" + std::string(kOwnNames[i]) + "' is for the platinum families (Pt, П), not '" +
-                      Printable(result_.settings.calibration) + "'");
-        }
-        given.append(given.empty() ? "" : ", ").append(kOwnNames[i]);
-      }
-    }
-    OwnValues& own = result_.settings.own;
-    own = {values[0], values[1], values[2], values[3]};
-    const std::optional<Sensor> sensor = SensorOf(result_.settings.calibration, own);
-    const Curve curve(*sensor);
-    const std::string range = std::to_string(curve.lowCelsius()) + " to " + std::to_string(curve.highCelsius()) +
-                              " °C";
-    if (!given.empty() && !curve.Rises()) {
-      return Fail((given.find(',') == std::string::npos ? "option " : "options ") + given +
-                  ": under these coefficients the curve does not rise over the whole range, " + range +
-                  ", which converting a resistance needs");
-    }
-    const Extended largest = Extended::FromInt(kLargestOhms);
-    if (Abs(curve.lowOhms()) > largest || Abs(curve.highOhms()) > largest) {
-      return Fail("options --r0 and --cvd-*: the sensor's resistance would pass " + std::to_string(kLargestOhms) +
-                  " ohms within " + range);
-    }
+    const SensorReading reading =
+        ReadSensor(SensorEntry{name, ownTexts_}, result_.settings.decimalSeparator, language_);
+    if (reading.refusal) return Fail(reading.refusal->message);
+    result_.settings.own = reading.own;
   }
 
   std::span<const std::string_view> args_;
   bool lenient_;
+  Language language_;
   std::string separatorBytes_;
   CommandLine result_;
   std::size_t next_ = 0;
@@ -345,10 +318,10 @@ class Reader {
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator) {
-  Reader first(args, localeSeparator, true);
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator, Language language) {
+  Reader first(args, localeSeparator, language, true);
   first.Read();
-  return Reader(args, first.separator(), false).Read();
+  return Reader(args, first.separator(), language, false).Read();
 }
 
 namespace {
@@ -363,14 +336,11 @@ std::string ScientificText(Decimal d, std::string_view separator) {
   return text + "e" + std::to_string(d.exponent + static_cast<int>(digits.size()) - 1);
 }
 
-std::string WithSeparator(std::string text, std::string_view separator) {
-  if (const std::size_t dot = text.find('.'); dot != std::string::npos) text.replace(dot, 1, separator);
-  return text;
-}
 
 // One paragraph per family of the table in core/equations.h.
 std::string FamiliesText(bool russian) {
   const std::string_view separator = russian ? "," : ".";
+  const char32_t separatorCharacter = russian ? U',' : U'.';
   std::string text;
   for (const Family& f : Families) {
     std::string symbol(f.symbol);
@@ -391,8 +361,8 @@ std::string FamiliesText(bool russian) {
     if (f.fixedR0 != 0) {
       // Its ohms are the name's: R0 is fixed.
       const Curve curve(*SensorNamed(f.symbol));
-      const std::string lowOhms = WithSeparator(curve.lowOhmsText(), separator);
-      const std::string highOhms = WithSeparator(curve.highOhmsText(), separator);
+      const std::string lowOhms = WithSeparator(curve.lowOhmsText(), separatorCharacter);
+      const std::string highOhms = WithSeparator(curve.highOhmsText(), separatorCharacter);
       text.append(russian ? f.standardRussian : f.standard).append(":\n          ").append(coefficients);
       text.append(russian ? "; от " + low + " до " + high + " °С,\n          от " + lowOhms + " до " + highOhms +
                                 " Ом (R0 = " + std::to_string(f.fixedR0) + ")\n"
@@ -402,8 +372,8 @@ std::string FamiliesText(bool russian) {
     }
     // The range in ohms is R0 W(low) to R0 W(high): W from a curve with R0 = 1.
     const Curve unit(Sensor{&f, {1, 0}, f.a, f.b, f.c});
-    const std::string lowW = WithSeparator(unit.lowOhmsText(), separator);
-    const std::string highW = WithSeparator(unit.highOhmsText(), separator);
+    const std::string lowW = WithSeparator(unit.lowOhmsText(), separatorCharacter);
+    const std::string highW = WithSeparator(unit.highOhmsText(), separatorCharacter);
     text.append(material).append(", ").append(russian ? f.standardRussian : f.standard).append(":\n");
     text.append("          ").append(coefficients).append(";\n");
     if (russian) {
@@ -471,8 +441,10 @@ std::string HelpText(bool russian) {
            FamiliesText(true) +
            "\n"
            "С --fit каждая строка ФАЙЛА — точка градуировки: температура в °С и\n"
-           "сопротивление в омах через пробелы или табуляцию, числа как значения,\n"
-           "точно как записаны; пустые строки и строки с «#» в начале пропускаются.\n"
+           "сопротивление в омах через пробелы, табуляцию или точку с запятой (CSV\n"
+           "электронной таблицы: -20;92,1603), числа как значения, точно как записаны;\n"
+           "пустые строки и строки с «#» в начале пропускаются, как и метка порядка\n"
+           "байтов UTF-8 в начале ФАЙЛА.\n"
            "Подбирается точное решение по методу наименьших квадратов (по\n"
            "сопротивлению) для R = R0 (1 + A t + B t²) и ниже 0 °С ещё R0 C (t - 100) t³;\n"
            "C — только если есть точка ниже 0 °С. Первая строка вывода — параметры\n"
@@ -547,9 +519,10 @@ std::string HelpText(bool russian) {
          FamiliesText(false) +
          "\n"
          "With --fit each line of FILE is a calibration point: the temperature in °C\n"
-         "and the resistance in ohms, separated by blanks or tabs, read like values\n"
-         "and taken exactly as written; blank lines and lines starting with '#' are\n"
-         "skipped. The fit is the exact least-squares solution, in resistance, for\n"
+         "and the resistance in ohms, separated by blanks, tabs or a semicolon (a\n"
+         "spreadsheet's CSV: -20;92.1603), read like values and taken exactly as\n"
+         "written; blank lines, lines starting with '#' and a UTF-8 byte-order mark\n"
+         "at the start of FILE are skipped. The fit is the exact least-squares solution, in resistance, for\n"
          "R = R0 (1 + A t + B t²), plus R0 C (t - 100) t³ below 0 °C; C only when a\n"
          "point lies below 0 °C. The first output line is the options for\n"
          "-e -c Pt100: --r0 R0 --cvd-a A --cvd-b B [--cvd-c C], each number with\n"

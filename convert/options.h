@@ -33,11 +33,16 @@ struct CommandLine {
 };
 
 // Reads `args` (the words after the program name, taken as UTF-8).
-// `localeSeparator` is the separator when no -s is given. The first --help or
-// --version wins unless a malformed option comes before it. After the
-// options it refuses both directions at once and an unknown calibration name
-// (its message lists the six names); --fit takes -s alone, no VALUE.
-CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator);
+// `localeSeparator` is the separator when no -s is given; `language` is the
+// one of the errors and of the messages of equation mode and --fit
+// (Settings::language). The first --help or --version wins unless a
+// malformed option comes before it. After the options it refuses both
+// directions at once and an unknown calibration name (without -e its message
+// lists the six tables; with -e it says what a sensor's name is made of),
+// and checks a sensor's own values (ui/sensor_input.h); --fit takes -s
+// alone, no VALUE.
+CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator,
+                             Language language = Language::kEnglish);
 
 // The --help text, in Russian or in English.
 std::string HelpText(bool russian);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/line_reader.h"
+#include "ui/line_reader.h"
 #include "convert/output_buffer.h"
 #include "ui/command_line.h"
 

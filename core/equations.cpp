@@ -362,10 +362,6 @@ Curve::Curve(const Sensor& sensor) : sensor_(sensor) {
   const Exact high = ExactResistance(form, r0, a, b, c, highCelsius());
   lowOhmsText_ = Text(low);
   highOhmsText_ = Text(high);
-  // The range messages, made once rather than for every value out of range.
-  ohmsRangeMessage_ = "Ошибка!\r\nЗначение вне диапазона [" + lowOhmsText_ + ", " + highOhmsText_ + "] Ом";
-  celsiusRangeMessage_ = "Ошибка!\nПроверьте соответствие диапазону [" + std::to_string(lowCelsius()) + ", " +
-                         std::to_string(highCelsius()) + "] °С";
   lowOhms_ = Rounded(low);
   highOhms_ = Rounded(high);
   low_ = low;
@@ -677,22 +673,16 @@ int Compare(const ExactNumber& x, const ExactNumber& y) {
   return x.negative ? -magnitude : magnitude;
 }
 
-std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
-                                                  const ExactNumber* typed) {
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const ExactNumber* typed) {
   const bool byDecimal = typed != nullptr && curve.OhmsNearRangeEnd(ohms);
   const bool inside = byDecimal ? Compare(curve.lowExact(), *typed) <= 0 && Compare(*typed, curve.highExact()) <= 0
                                 : curve.lowOhms() <= ohms && ohms <= curve.highOhms();
-  if (!inside) {
-    notifyUser(curve.ohmsRangeMessage());
-    return std::nullopt;
-  }
+  if (!inside) return std::nullopt;
   return RoundResult(curve.Temperature(ohms));
 }
 
-std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
-                                                 const NotifyUserFn& notifyUser) {
+std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius) {
   if (!(Extended::FromInt(curve.lowCelsius()) <= celsius && celsius <= Extended::FromInt(curve.highCelsius()))) {
-    notifyUser(curve.celsiusRangeMessage());
     return std::nullopt;
   }
   return RoundResult(curve.Resistance(celsius));

@@ -191,9 +191,6 @@ class Curve {
   int highCelsius() const { return sensor_.family->highCelsius; }
   const std::string& lowOhmsText() const { return lowOhmsText_; }
   const std::string& highOhmsText() const { return highOhmsText_; }
-  // What a value outside the range in ohms, or in degC, is told.
-  const std::string& ohmsRangeMessage() const { return ohmsRangeMessage_; }
-  const std::string& celsiusRangeMessage() const { return celsiusRangeMessage_; }
   Extended lowOhms() const { return lowOhms_; }
   Extended highOhms() const { return highOhms_; }
   const ExactNumber& lowExact() const { return low_; }
@@ -254,8 +251,6 @@ class Curve {
   bool slicesNegative_ = false;       // d's sign on the iterated side
   std::string lowOhmsText_;
   std::string highOhmsText_;
-  std::string ohmsRangeMessage_;
-  std::string celsiusRangeMessage_;
   Extended lowOhms_;
   Extended highOhms_;
   // Where OhmsNearRangeEnd looks: low and high end, from and to, in ohms.
@@ -279,14 +274,13 @@ struct FourDecimals {
 FourDecimals RoundToFourDecimals(Extended x);
 
 // The conversions by equation, with the range checks: `value` inside the
-// range with both ends included (one range message otherwise, naming the
-// range). On a message the result is nullopt. A resistance is checked as
+// range with both ends included, nullopt otherwise (what the user is told
+// then is the caller's: ui/sensor_input.h). A resistance is checked as
 // `typed`, the decimal it was read from, where that is given and decides (see
 // Curve::OhmsNearRangeEnd), and as the extended value against the ends
 // rounded otherwise.
-std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms, const NotifyUserFn& notifyUser,
+std::optional<FourDecimals> EquationToTemperature(const Curve& curve, Extended ohms,
                                                   const ExactNumber* typed = nullptr);
-std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius,
-                                                 const NotifyUserFn& notifyUser);
+std::optional<FourDecimals> EquationToResistance(const Curve& curve, Extended celsius);
 
 }  // namespace ohmvist

@@ -102,11 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Curve curve(s);
   if (!curve.Rises()) return 0;
-  int messages = 0;
-  const NotifyUserFn count = [&](std::string_view) { ++messages; };
   const std::optional<FourDecimals> result =
-      toTemperature ? EquationToTemperature(curve, input, count) : EquationToResistance(curve, input, count);
-  if (result.has_value() == (messages != 0) || messages > 1) Fail("not one of a result and a message", s, input);
+      toTemperature ? EquationToTemperature(curve, input) : EquationToResistance(curve, input);
   if (input.IsNaN() && result) Fail("a result for NaN", s, input);
   if (!result) return 0;
 

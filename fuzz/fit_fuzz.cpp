@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/fit_file.h"
-#include "convert/line_reader.h"
+#include "ui/fit_points.h"
+#include "ui/line_reader.h"
 #include "ui/number_text.h"
 
 namespace {
@@ -43,13 +43,15 @@ std::vector<std::string_view> Split(std::string_view text, char at) {
   return parts;
 }
 
+// A line's fields: blanks, tabs and semicolons separate them (none of the
+// separators tried here is a semicolon).
 std::vector<std::string_view> Fields(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   std::vector<std::string_view> fields;
   for (std::size_t at = 0;;) {
-    const std::size_t start = line.find_first_not_of(" \t", at);
+    const std::size_t start = line.find_first_not_of(" \t;", at);
     if (start == std::string_view::npos) return fields;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    const std::size_t end = std::min(line.find_first_of(" \t;", start), line.size());
     fields.push_back(line.substr(start, end - start));
     at = end;
   }
@@ -66,7 +68,7 @@ FitOutcome Fit(std::string_view file, char32_t separator, std::uint32_t seed) {
         return n;
       },
       4096, 64);
-  return FitFile(reader, "points", separator);
+  return FitPoints(reader, separator, seed % 2 == 0 ? Language::kEnglish : Language::kRussian);
 }
 
 // The digits before any exponent, less the leading zeros of a number that is
@@ -93,11 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char32_t separator = separators[data[0] % 3];
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   const FitOutcome outcome = Fit(file, separator, data[0]);
+  const std::string message = outcome.fitted ? std::string() : FitFileMessage(outcome, "points");
 
-  const std::vector<std::string_view> lines = Split(file, '\n');
+  std::vector<std::string_view> lines = Split(file, '\n');
+  if (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) lines[0].remove_prefix(3);  // a byte-order mark
   if (!outcome.fitted) {
     if (!outcome.output.empty()) Fail("output beside a message", outcome.output);
-    const std::string_view m = outcome.message;
+    const std::string_view m = message;
     if (m.find_first_of("\r\n") != std::string_view::npos) Fail("message of more than one line", m);
     if (!m.starts_with("points:")) Fail("message without the file's name", m);
     std::string_view rest = m.substr(7);
@@ -113,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  if (!outcome.message.empty()) Fail("message beside output", outcome.message);
+  if (!outcome.fault.empty()) Fail("message beside output", outcome.fault);
 
   // The points, as the fit is to read them.
   std::vector<std::vector<std::string_view>> points;
@@ -159,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const FitOutcome again = Fit(reversed, separator, 7);
   if (!again.fitted || again.output.substr(0, again.output.find('\n')) != out[0]) {
-    Fail("the reverse order fits otherwise", again.fitted ? again.output : again.message);
+    Fail("the reverse order fits otherwise", again.fitted ? again.output : FitFileMessage(again, "points"));
   }
   return 0;
 }

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "convert/converter.h"
-#include "convert/line_reader.h"
+#include "ui/line_reader.h"
 #include "convert/output_buffer.h"
 #include "core/calibration_tables.h"
 #include "ui/number_text.h"

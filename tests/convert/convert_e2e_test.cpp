@@ -136,7 +136,7 @@ TEST(ConvertProgram, ArgumentsAndStatuses) {
 
 // The table by default, the standard's equation with -e, for the same reading.
 TEST(ConvertProgram, EquationBesideTheTable) {
-  const std::string range = "Ошибка!; Значение вне диапазона [8.6222, 197.5818875] Ом";
+  const std::string range = "Error!; The value is outside the range [8.6222, 197.5818875] ohms";
   const Case cases[] = {
       {"the table", {"-c", "50П", "44.14"}, "", {}, 0, "-30.0000\n", {}},
       {"the equation", {"-e", "-c", "50П", "44.14"}, "", {}, 0, "-29.3981\n", {}},
@@ -165,10 +165,11 @@ TEST(ConvertProgram, FamiliesAndOwnSensors) {
         "equation",
         kTryHelp}},
       {"a fitted sensor", pastedResistance, "", {}, 1, "60.2631\n138.5227\n\n",
-       {At(3, "Ошибка!; Проверьте правильность ввода.")}},
+       {At(3, "Error!; Check the input.")}},
       {"its range in ohms", pasted, "18.522040463465200119248224\n390.529489968490703622549310\n18.52040\n", {}, 1,
        "-200.0000\n850.0000\n\n",
-       {At(3, "Ошибка!; Значение вне диапазона [18.522040463465200119248224, 390.52948996849070362254931] Ом")}},
+       {At(3, "Error!; The value is outside the range [18.522040463465200119248224, 390.52948996849070362254931] "
+               "ohms")}},
       {"a comma as separator",
        {"-s", ",", "-e", "-r", "--r0", "100,012345678", "--cvd-a", "3,90831234567e-03", "--cvd-c=-4,18312345678e-12",
         "--cvd-b", "-5,77512345678e-07", "-100"},
@@ -206,6 +207,12 @@ TEST(ConvertProgram, FitCalibrationPoints) {
        "--r0 100,152694611 --cvd-a 4,00107620101e-03 --cvd-b -1,31535679053e-06 --cvd-c 6,21805028250e-11\n"
        "-1e2\t60\t60,0089820359\t-23,423\n-50\t80\t79,9041916168\t235,919\n0\t100\t100,152694611\t-381,052\n"
        "1,0E2\t139\t138,907185629\t247,921\n200\t175,00\t175,026946108\t-77,426\n",
+       {}},
+      {"a spreadsheet's CSV: a byte-order mark, semicolons, decimal commas, CRLF", {"--fit", "-", "-s", ","},
+       "\xEF\xBB\xBF-200;18,52008\r\n-100;60,25584\r\n0;100\r\n100;138,5055\r\n850;390,481125\r\n", {}, 0,
+       "--r0 100,000000000 --cvd-a 3,90830000000e-03 --cvd-b -5,77500000000e-07 --cvd-c -4,18300000000e-12\n"
+       "-200\t18,52008\t18,5200800000\t0,000\n-100\t60,25584\t60,2558400000\t0,000\n"
+       "0\t100\t100,000000000\t0,000\n100\t138,5055\t138,505500000\t0,000\n850\t390,481125\t390,481125000\t0,000\n",
        {}},
       {"a point below 0 degC asks for four", fit, "0 100\n-10 96\n100 140\n", {}, 1, "",
        {input + ": 3 points, but fitting R0, A, B and C needs at least 4"}},
@@ -451,6 +458,14 @@ TEST(ConvertProgram, SeparatorFromTheLocale) {
       {"-s wins over the locale", {"-s", ".", "50.0"}, "", {kLocales, "LC_ALL=ru_RU.UTF-8"}, 0, "-124.9635\n", {}},
       {"a locale that cannot be loaded gives a full stop", {"50.0"}, "", {kLocales, "LC_ALL=xx_YY.UTF-8"}, 0,
        "-124.9635\n", {}},
+      // By equation, about the options and with --fit, the language follows
+      // the help's, and numbers take the separator in effect.
+      {"a range by equation in Russian", {"-e", "-c", "50П", "8,6"}, "", {kLocales, "LANG=ru_RU.UTF-8"}, 1, "\n",
+       {At(1, "Ошибка!; Значение вне диапазона [8,6222; 197,5818875] Ом")}},
+      {"an option's error in Russian", {"-e", "--r0", "1OO", "1"}, "", {kLocales, "LANG=ru_RU.UTF-8"}, 2, "",
+       {"ohmvist-convert: параметр «--r0»: «1OO» — не число", kTryHelp}},
+      {"a point's fault in Russian", {"--fit", "-"}, "0 100\n100 14O\n", {kLocales, "LANG=ru_RU.UTF-8"}, 1, "",
+       {"ohmvist-convert: стандартный ввод:2: сопротивление — не число"}},
   };
   for (const Case& c : cases) Check(c);
 }

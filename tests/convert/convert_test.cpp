@@ -8,8 +8,8 @@
 
 #include "convert/batch_converter.h"
 #include "convert/converter.h"
-#include "convert/fit_file.h"
-#include "convert/line_reader.h"
+#include "ui/fit_points.h"
+#include "ui/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
 #include "core/calibration_tables.h"
@@ -356,7 +356,8 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
       {{"-ec", "Pt1000", "1"}, U'.', Action::kConvert, "Pt1000", T, U'.', {"1"}, ""},
       {{"-e", "-c", "100\u041D", "-r", "-60"}, U'.', Action::kConvert, "100\u041D", R, U'.', {"-60"}, ""},
       {{"-e", "-c", "Pt10001", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
-       "unknown calibration 'Pt10001'" + names},
+       "unknown sensor 'Pt10001': give a family's symbol with R0 in whole ohms from 1 to 10000 "
+       "(Pt100, Pt1000, 100П, 50M, 100Н) or 53M"},
   };
   for (const Row& row : rows) {
     std::string trace;
@@ -381,10 +382,11 @@ TEST(Converter, EquationMode) {
   Settings settings;
   settings.equation = true;
   settings.decimalSeparator = U',';
+  settings.language = Language::kRussian;
   const auto [out, err] = ConvertInProcess(settings, {"18,52008", "390,481125", "138,5055", "99,99999", "18,52",
                                                       "1E39", "abc", "", "60,0000000000000000001"});
   EXPECT_EQ(out, "-200,0000\n850,0000\n100,0000\n-0,0000\n\n\n\n\n-100,6311\n\n");
-  const std::string range = "Ошибка!; Значение вне диапазона [18.52008, 390.481125] Ом\n";
+  const std::string range = "Ошибка!; Значение вне диапазона [18,52008; 390,481125] Ом\n";
   EXPECT_EQ(err, "ohmvist-convert: 5: " + range + "ohmvist-convert: 6: " + range +
                      "ohmvist-convert: 7: Ошибка!; Проверьте правильность ввода.\n"
                      "ohmvist-convert: 10: Ошибка!; Проверьте правильность ввода.\n");
@@ -394,7 +396,7 @@ TEST(Converter, EquationMode) {
   const auto [outR, errR] = ConvertInProcess(settings, {"-180", "200", "-180,0001"});
   EXPECT_EQ(outR, "10,2642\n92,8000\n\n\n");
   EXPECT_EQ(errR,
-            "ohmvist-convert: 3: Ошибка!; Проверьте соответствие диапазону [-180, 200] °С\n"
+            "ohmvist-convert: 3: Ошибка!; Проверьте соответствие диапазону [-180; 200] °С\n"
             "ohmvist-convert: 4: Ошибка!; Проверьте правильность ввода.\n");
 }
 
@@ -470,9 +472,9 @@ TEST(Converter, OwnSensor) {
   const auto [out, err] = ConvertInProcess(
       settings, {"18.52235796984", "100.0123", "18.52235796983", "390.529154178375", "390.529154178376"});
   EXPECT_EQ(out, "-200.0000\n0.0000\n\n850.0000\n\n\n");
-  const std::string range = "Ошибка!; Значение вне диапазона [18.52235796984, 390.529154178375] Ом\n";
+  const std::string range = "Error!; The value is outside the range [18.52235796984, 390.529154178375] ohms\n";
   EXPECT_EQ(err, "ohmvist-convert: 3: " + range + "ohmvist-convert: 5: " + range +
-                     "ohmvist-convert: 6: Ошибка!; Проверьте правильность ввода.\n");
+                     "ohmvist-convert: 6: Error!; Check the input.\n");
 }
 
 // A line over the reader's limit is never read, so it cannot be a point.
@@ -487,10 +489,10 @@ TEST(FitFile, ALineTooLongIsRefused) {
         return n;
       },
       16, 4);
-  const FitOutcome outcome = FitFile(lines, "points.txt", U'.');
+  const FitOutcome outcome = FitPoints(lines, U'.', Language::kEnglish);
   EXPECT_FALSE(outcome.fitted);
   EXPECT_EQ(outcome.output, "");
-  EXPECT_EQ(outcome.message, "points.txt:2: the line is too long");
+  EXPECT_EQ(FitFileMessage(outcome, "points.txt"), "points.txt:2: the line is too long");
 }
 
 TEST(ParseCommandLine, FitOption) {

@@ -1,4 +1,4 @@
-#include "convert/fit_file.h"
+#include "ui/fit_points.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace ohmvist {
 namespace {
 
 constexpr int kSignificantDigits = 12;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kResidualDecimals = 3;
 
 struct Point {
@@ -37,19 +38,29 @@ struct Reading {
   std::string fault;
 };
 
-Reading ReadNumber(std::string_view text, char32_t separator, const char* what, const ExactNumber& low,
-                   bool lowIncluded, const ExactNumber& high, const std::string& range) {
+// What a number of a point is called in messages, and the range it must lie in.
+struct Quantity {
+  std::string name;     // "the temperature"
+  std::string outside;  // "the temperature must be from ... to ..."
+};
+
+Reading ReadNumber(std::string_view text, char32_t separator, const Quantity& what, const ExactNumber& low,
+                   bool lowIncluded, const ExactNumber& high, Language language) {
   // A point is read as a value is: what ParseNumber refuses (a number beyond
   // the extended format) is refused here too.
   std::optional<ExactNumber> number = ReadDecimal(text, separator);
-  if (!number || !ParseNumber(text, separator)) return {std::nullopt, std::string(what) + " is not a number"};
-  const std::string outside = std::string(what) + " must be " + range;
+  if (!number || !ParseNumber(text, separator)) {
+    return {std::nullopt, what.name + std::string(Say(language, " is not a number", " — не число"))};
+  }
+  const std::string& outside = what.outside;
   if (!number->digits.empty()) {
     // Where the leading digit stands, and the decimals.
     const std::int64_t leading = static_cast<std::int64_t>(number->digits.size()) - 1 + number->exponent;
     if (leading > 7) return {std::nullopt, outside};
     if (-number->exponent > kFitDecimalsAtMost) {
-      return {std::nullopt, std::string(what) + " has more than " + std::to_string(kFitDecimalsAtMost) + " decimals"};
+      const std::string most = std::to_string(kFitDecimalsAtMost);
+      return {std::nullopt, what.name + std::string(Say(language, " has more than " + most + " decimals",
+                                                        ": больше " + most + " знаков после запятой"))};
     }
   }
   const int fromLow = Compare(*number, low);
@@ -98,23 +109,29 @@ std::string ResidualText(const Fraction& f, const std::string& separator) {
 
 class FitReader {
  public:
-  FitReader(std::string_view name, char32_t separator)
-      : name_(name),
+  FitReader(char32_t separator, Language language)
+      : language_(language),
         separator_(separator),
         separatorText_(EncodeUtf8(separator)),
         coldest_{true, "27315", -2},
         hottest_{false, "1", 3},
         lowestOhms_{},
         highestOhms_{false, "1", 6},
-        celsiusRange_("from -273" + separatorText_ + "15 to 1000 °C"),
-        ohmsRange_("above 0 and at most 1000000 ohms") {}
+        celsius_{std::string(Say(language, "the temperature", "температура")),
+                 std::string(Say(language, "the temperature must be from -273" + separatorText_ + "15 to 1000 °C",
+                                 "температура должна быть от -273" + separatorText_ + "15 до 1000 °С"))},
+        ohms_{std::string(Say(language, "the resistance", "сопротивление")),
+              std::string(Say(language, "the resistance must be above 0 and at most 1000000 ohms",
+                              "сопротивление должно быть больше 0 и не больше 1000000 Ом"))} {}
 
   FitOutcome Run(LineReader& lines) {
     std::uint64_t number = 0;
     while (const std::optional<LineReader::Line> line = lines.Next()) {
       ++number;
-      if (line->tooLong) return Failed({number, "the line is too long"});
-      if (std::optional<Fault> fault = Read(line->text, number)) return Failed(*fault);
+      if (line->tooLong) return Failed({number, std::string(Say(language_, "the line is too long", "слишком длинная строка"))});
+      std::string_view text = line->text;
+      if (number == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+      if (std::optional<Fault> fault = Read(text, number)) return Failed(*fault);
     }
     return Fit();
   }
@@ -122,33 +139,38 @@ class FitReader {
  private:
   FitOutcome Failed(const Fault& fault) const {
     FitOutcome outcome;
-    outcome.message = std::string(name_) + ":";
-    if (fault.line != 0) outcome.message += std::to_string(fault.line) + ":";
-    outcome.message += " " + fault.what;
+    outcome.line = fault.line;
+    outcome.fault = fault.what;
     return outcome;
   }
 
   std::optional<Fault> Read(std::string_view text, std::uint64_t line) {
     if (text.ends_with('\r')) text.remove_suffix(1);
     std::vector<std::string_view> fields;
+    const std::string_view between = separator_ == U';' ? std::string_view(" \t") : std::string_view(" \t;");
     for (std::size_t at = 0;;) {
-      const std::size_t start = text.find_first_not_of(" \t", at);
+      const std::size_t start = text.find_first_not_of(between, at);
       if (start == std::string_view::npos) break;
-      const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+      const std::size_t end = std::min(text.find_first_of(between, start), text.size());
       fields.push_back(text.substr(start, end - start));
       at = end;
       if (fields.size() > 2) break;
     }
     if (fields.empty() || fields[0].starts_with('#')) return std::nullopt;
     if (fields.size() != 2) {
-      return Fault{line, "expected two numbers, the temperature in °C and the resistance in ohms"};
+      return Fault{line, std::string(Say(language_, "expected two numbers, the temperature in °C and the resistance in ohms",
+                                         "ожидались два числа: температура в °С и сопротивление в омах"))};
     }
-    Reading celsius = ReadNumber(fields[0], separator_, "the temperature", coldest_, true, hottest_, celsiusRange_);
+    Reading celsius = ReadNumber(fields[0], separator_, celsius_, coldest_, true, hottest_, language_);
     if (!celsius.value) return Fault{line, celsius.fault};
-    Reading ohms = ReadNumber(fields[1], separator_, "the resistance", lowestOhms_, false, highestOhms_, ohmsRange_);
+    Reading ohms = ReadNumber(fields[1], separator_, ohms_, lowestOhms_, false, highestOhms_, language_);
     if (!ohms.value) return Fault{line, ohms.fault};
     const auto [seen, added] = firstLineOf_.try_emplace(Key(*celsius.value), line);
-    if (!added) return Fault{line, "the same temperature as on line " + std::to_string(seen->second)};
+    if (!added) {
+      const std::string first = std::to_string(seen->second);
+      return Fault{line, std::string(Say(language_, "the same temperature as on line " + first,
+                                         "та же температура, что в строке " + first))};
+    }
     points_.push_back({std::move(*celsius.value), std::move(*ohms.value)});
     texts_.push_back({line, std::string(fields[0]), std::string(fields[1])});
     return std::nullopt;
@@ -156,15 +178,21 @@ class FitReader {
 
   FitOutcome Fit() const {
     const PlatinumFit fit = FitPlatinum(points_);
-    const std::string unknowns = fit.withC ? "R0, A, B and C" : "R0, A and B";
+    const bool ru = language_ == Language::kRussian;
+    const std::string unknowns = fit.withC ? (ru ? "R0, A, B и C" : "R0, A, B and C") : (ru ? "R0, A и B" : "R0, A and B");
+    const std::string count = std::to_string(points_.size());
+    const std::string needed = std::to_string(fit.unknowns);
     switch (fit.status) {
       case PlatinumFit::Status::kTooFewPoints:
-        return Failed({0, std::to_string(points_.size()) + (points_.size() == 1 ? " point" : " points") +
-                              ", but fitting " + unknowns + " needs at least " + std::to_string(fit.unknowns)});
+        return Failed({0, ru ? "точек: " + count + ", а для подбора " + unknowns + " нужно не меньше " + needed
+                             : count + (points_.size() == 1 ? " point" : " points") + ", but fitting " + unknowns +
+                                   " needs at least " + needed});
       case PlatinumFit::Status::kUndetermined:
-        return Failed({0, "the points leave " + unknowns + " undetermined; add points at other temperatures"});
+        return Failed({0, ru ? "по этим точкам " + unknowns + " не определяются; добавьте точки при других температурах"
+                             : "the points leave " + unknowns + " undetermined; add points at other temperatures"});
       case PlatinumFit::Status::kR0NotPositive:
-        return Failed({0, "the fitted R0 is not above 0: the points fit no sensor"});
+        return Failed({0, std::string(Say(language_, "the fitted R0 is not above 0: the points fit no sensor",
+                                          "подобранное R0 не больше 0: точки не подходят ни одному датчику"))});
       case PlatinumFit::Status::kFitted:
         break;
     }
@@ -178,7 +206,8 @@ class FitReader {
     for (std::size_t i = 0; i < points_.size(); ++i) {
       const PointCheck check = Check(fit, points_[i]);
       if (check.slope.numerator.Sign() <= 0) {
-        return Failed({texts_[i].line, "the fitted curve does not rise at this temperature"});
+        return Failed({texts_[i].line, std::string(Say(language_, "the fitted curve does not rise at this temperature",
+                                                       "подобранная характеристика не возрастает при этой температуре"))});
       }
       out += texts_[i].celsiusText + '\t' + texts_[i].ohmsText + '\t' +
              PlainText(Significant(check.ohms), separatorText_) + '\t' +
@@ -188,11 +217,11 @@ class FitReader {
     return outcome;
   }
 
-  std::string_view name_;
+  Language language_;
   char32_t separator_;
   std::string separatorText_;
   ExactNumber coldest_, hottest_, lowestOhms_, highestOhms_;
-  std::string celsiusRange_, ohmsRange_;
+  Quantity celsius_, ohms_;
   std::vector<CalibrationPoint> points_;
   std::vector<Point> texts_;
   std::unordered_map<std::string, std::uint64_t> firstLineOf_;  // by a temperature's key
@@ -200,8 +229,33 @@ class FitReader {
 
 }  // namespace
 
-FitOutcome FitFile(LineReader& lines, std::string_view name, char32_t decimalSeparator) {
-  return FitReader(name, decimalSeparator).Run(lines);
+FitOutcome FitPoints(LineReader& lines, char32_t decimalSeparator, Language language) {
+  return FitReader(decimalSeparator, language).Run(lines);
+}
+
+FitOutcome FitPointsText(std::string_view text, char32_t decimalSeparator, Language language) {
+  std::size_t at = 0;
+  LineReader lines(
+      [&](char* buffer, std::size_t capacity) {
+        const std::size_t n = std::min(capacity, text.size() - at);
+        std::copy_n(text.data() + at, n, buffer);
+        at += n;
+        return n;
+      },
+      kFitLineLength, kFitReadBlock);
+  return FitPoints(lines, decimalSeparator, language);
+}
+
+std::string FitFileMessage(const FitOutcome& outcome, std::string_view name) {
+  std::string message(name);
+  message += ":";
+  if (outcome.line != 0) message += std::to_string(outcome.line) + ":";
+  return message + " " + outcome.fault;
+}
+
+std::string FitWindowMessage(const FitOutcome& outcome, Language language) {
+  if (outcome.line == 0) return outcome.fault;
+  return std::string(Say(language, "Line ", "Строка ")) + std::to_string(outcome.line) + ": " + outcome.fault;
 }
 
 }  // namespace ohmvist

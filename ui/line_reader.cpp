@@ -1,4 +1,4 @@
-#include "convert/line_reader.h"
+#include "ui/line_reader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,305 @@
+#include "ui/sensor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/fit_points.h"
+#include "ui/fit_window.h"
+
+namespace ohmvist {
+namespace {
+
+using Log = std::vector<std::string>;
+
+const char* Name(SensorControl c) {
+  switch (c) {
+    case SensorControl::kSensor: return "sensor";
+    case SensorControl::kR0: return "R0";
+    case SensorControl::kA: return "A";
+    case SensorControl::kB: return "B";
+    case SensorControl::kC: return "C";
+    case SensorControl::kValue: return "value";
+    case SensorControl::kResult: return "result";
+  }
+  return "?";
+}
+
+// A sensor window that keeps its controls' state and records the focus and
+// every box, in order.
+class RecordingSensorView : public SensorWindowView {
+ public:
+  std::vector<std::string> list;
+  std::map<SensorControl, std::string> texts;
+  std::map<SensorControl, bool> editable;
+  bool own = false;
+  bool toTemperature = true;
+  std::string valueLabel, resultLabel, range;
+  Log log;  // boxes, focus and the fit window
+
+  void SetSensorList(const std::vector<std::string>& names) override { list = names; }
+  std::string Text(SensorControl c) const override {
+    const auto found = texts.find(c);
+    return found == texts.end() ? "" : found->second;
+  }
+  void SetText(SensorControl c, std::string_view text) override { texts[c] = text; }
+  void SetEditable(SensorControl c, bool on) override { editable[c] = on; }
+  bool OwnValuesChecked() const override { return own; }
+  void SetOwnValuesChecked(bool checked) override { own = checked; }
+  bool ToTemperatureChecked() const override { return toTemperature; }
+  void SetValueLabel(std::string_view text) override { valueLabel = text; }
+  void SetResultLabel(std::string_view text) override { resultLabel = text; }
+  void SetRangeText(std::string_view text) override { range = text; }
+  void Focus(SensorControl c) override { log.push_back(std::string("focus ") + Name(c)); }
+  void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
+  void OpenFitWindow() override { log.push_back("fit window"); }
+
+  std::string Editable() const {
+    std::string out;
+    for (const SensorControl c : {SensorControl::kR0, SensorControl::kA, SensorControl::kB, SensorControl::kC}) {
+      const auto found = editable.find(c);
+      out += found != editable.end() && found->second ? '+' : '-';
+    }
+    return out;
+  }
+  std::string Own() const {
+    return Text(SensorControl::kR0) + " " + Text(SensorControl::kA) + " " + Text(SensorControl::kB) + " " +
+           Text(SensorControl::kC);
+  }
+};
+
+TEST(SensorWindow, StartsOnPt100WithItsValuesAndRange) {
+  RecordingSensorView view;
+  SensorWindowLogic logic(view, Language::kRussian, U',');
+  logic.Start();
+  ASSERT_FALSE(view.list.empty());
+  EXPECT_EQ(view.list.front(), "Pt10");
+  EXPECT_EQ(view.list.back(), "53M");
+  const std::vector<std::string> some{"Pt100", "Pt1000", "100П", "50M", "100Н", "1000Н"};
+  for (const std::string& name : some) EXPECT_NE(std::find(view.list.begin(), view.list.end(), name), view.list.end()) << name;
+  EXPECT_EQ(view.Text(SensorControl::kSensor), "Pt100");
+  EXPECT_FALSE(view.own);
+  EXPECT_EQ(view.Own(), "100 3,9083e-3 -5,775e-7 -4,183e-12");
+  EXPECT_EQ(view.Editable(), "----");
+  EXPECT_EQ(view.range, "от -200 до 850 °С, от 18,52008 до 390,481125 Ом");
+  EXPECT_EQ(view.valueLabel, "R, Ом");
+  EXPECT_EQ(view.resultLabel, "T, °C");
+  EXPECT_TRUE(view.log.empty());
+}
+
+// The own values: on, they take typing (A, B and C only for platinum) and
+// stop following the name; off, they show the named sensor's again.
+TEST(SensorWindow, OwnValuesFollowTheBoxAndTheName) {
+  RecordingSensorView view;
+  SensorWindowLogic logic(view, Language::kEnglish, U'.');
+  logic.Start();
+  view.texts[SensorControl::kResult] = "1.0000";
+  view.texts[SensorControl::kSensor] = "50M";
+  logic.SensorChanged();
+  EXPECT_EQ(view.Own(), "50 4.28e-3 -6.2032e-7 8.5154e-10");
+  EXPECT_EQ(view.range, "-180 to 200 °C, 10.264177832 to 92.8 Ω");
+  EXPECT_EQ(view.Text(SensorControl::kResult), "");
+  view.own = true;
+  logic.OwnValuesClicked();
+  EXPECT_EQ(view.Editable(), "+---");
+  view.texts[SensorControl::kSensor] = "Pt1000";
+  logic.SensorChanged();
+  EXPECT_EQ(view.Editable(), "++++");
+  EXPECT_EQ(view.Own(), "50 4.28e-3 -6.2032e-7 8.5154e-10");  // kept while on
+  view.own = false;
+  logic.OwnValuesClicked();
+  EXPECT_EQ(view.Own(), "1000 3.9083e-3 -5.775e-7 -4.183e-12");
+  EXPECT_EQ(view.Editable(), "----");
+  view.texts[SensorControl::kSensor] = "53M";
+  logic.SensorChanged();
+  EXPECT_EQ(view.Own(), "53 4.26e-3  ");
+  view.texts[SensorControl::kSensor] = "Pt 100";
+  logic.SensorChanged();
+  EXPECT_EQ(view.Own(), "   ");
+  EXPECT_EQ(view.range, "");
+  EXPECT_TRUE(view.log.empty());
+}
+
+TEST(SensorWindow, ADirectionSwapsTheLabelsAndFocusesTheValue) {
+  RecordingSensorView view;
+  SensorWindowLogic logic(view, Language::kEnglish, U'.');
+  logic.Start();
+  view.texts[SensorControl::kResult] = "100.0000";
+  view.toTemperature = false;
+  logic.DirectionChanged();
+  EXPECT_EQ(view.valueLabel, "T, °C");
+  EXPECT_EQ(view.resultLabel, "R, Ω");
+  EXPECT_EQ(view.Text(SensorControl::kResult), "");
+  EXPECT_EQ(view.log, Log{"focus value"});
+}
+
+// Calculate: a result, or one box and the focus in the field at fault with
+// no result. The cases the converter decides alike are checked against it
+// in the converter's tests; these pin the window's side of them.
+TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
+  struct Row {
+    const char* why;
+    Language language;
+    char32_t separator;
+    const char* sensor;
+    bool own;
+    std::array<const char*, 4> values;  // nullptr: as the window shows them
+    bool toTemperature;
+    const char* value;
+    const char* result;  // empty after a box
+    Log log;
+  };
+  const std::array<const char*, 4> shown{nullptr, nullptr, nullptr, nullptr};
+  const Row rows[] = {
+      {"a node", Language::kRussian, U',', "Pt100", false, shown, true, "138,5055", "100,0000", {}},
+      {"temperature to resistance", Language::kEnglish, U'.', "Pt1000", false, shown, false, "100", "1385.0550", {}},
+      {"out of range in degC", Language::kRussian, U',', "100Н", false, shown, false, "-60,5", "",
+       {"box Ошибка!\nПроверьте соответствие диапазону [-60; 180] °С", "focus value"}},
+      {"out of range in ohms", Language::kEnglish, U'.', "Pt100", false, shown, true, "1E39", "",
+       {"box Error!\r\nThe value is outside the range [18.52008, 390.481125] ohms", "focus value"}},
+      {"not a number", Language::kEnglish, U'.', "Pt100", false, shown, true, "abc", "",
+       {"box Error!\nCheck the input.", "focus value"}},
+      {"an empty value", Language::kRussian, U',', "Pt100", false, shown, true, "", "",
+       {"box Ошибка!\nПроверьте правильность ввода.", "focus value"}},
+      {"an unknown name", Language::kEnglish, U'.', "Pt 100", false, shown, true, "100", "",
+       {"box unknown sensor 'Pt 100': give a family's symbol with R0 in whole ohms from 1 to 10000 "
+        "(Pt100, Pt1000, 100П, 50M, 100Н) or 53M",
+        "focus sensor"}},
+      {"a bad R0", Language::kRussian, U',', "Pt100", true, {"0", nullptr, nullptr, nullptr}, true, "100", "",
+       {"box параметр «--r0»: «0» — не сопротивление при 0 °С: укажите число ом больше 0 и не больше 1000000",
+        "focus R0"}},
+      {"an empty B", Language::kEnglish, U'.', "Pt100", true, {nullptr, nullptr, "", nullptr}, true, "100", "",
+       {"box option '--cvd-b': '' is not a number", "focus B"}},
+      {"a curve that does not rise", Language::kEnglish, U'.', "Pt100", true, {nullptr, "1e-3", nullptr, "1e-9"},
+       true, "100", "",
+       {"box options --cvd-a, --cvd-b, --cvd-c: under these coefficients the curve does not rise over the whole "
+        "range, -200 to 850 °C, which converting a resistance needs",
+        "focus A"}},
+      {"a certificate's values", Language::kRussian, U',', "Pt100", true,
+       {"100,012", "3,9092e-3", nullptr, nullptr}, true, "119,41", "49,9845", {}},
+      {"copper with its own R0: A, B, C are not passed", Language::kEnglish, U'.', "50M", true,
+       {"50.5", "bad", "bad", "bad"}, false, "0", "50.5000", {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    RecordingSensorView view;
+    SensorWindowLogic logic(view, row.language, row.separator);
+    logic.Start();
+    view.texts[SensorControl::kSensor] = row.sensor;
+    logic.SensorChanged();
+    view.own = row.own;
+    logic.OwnValuesClicked();
+    const SensorControl fields[] = {SensorControl::kR0, SensorControl::kA, SensorControl::kB, SensorControl::kC};
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (row.values[i] != nullptr) view.texts[fields[i]] = row.values[i];
+    }
+    view.toTemperature = row.toTemperature;
+    view.texts[SensorControl::kValue] = row.value;
+    view.texts[SensorControl::kResult] = "stale";
+    logic.Calculate();
+    EXPECT_EQ(view.Text(SensorControl::kResult), row.result);
+    EXPECT_EQ(view.log, row.log);
+  }
+}
+
+// The fit window's side: the same numbers as the converter's --fit, a
+// spreadsheet's points read, a refusal naming its line, and the values
+// handed to the sensor window.
+class RecordingFitView : public FitWindowView {
+ public:
+  std::string points;
+  std::array<std::string, kOwnValueCount> values;
+  std::vector<ResidualRow> rows;
+  ResidualPlot plot;
+  Log log;
+
+  std::string PointsText() const override { return points; }
+  void SetPointsText(std::string_view text) override { points = text; }
+  void SetFittedValues(const std::array<std::string, kOwnValueCount>& v) override { values = v; }
+  void SetResiduals(const std::vector<ResidualRow>& r) override { rows = r; }
+  void SetPlot(const ResidualPlot& p) override { plot = p; }
+  void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
+  void Close() override { log.push_back("close"); }
+};
+
+TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
+  // Five points on Pt100's curve, from a spreadsheet: a byte-order mark,
+  // semicolons, decimal commas, CRLF and a comment.
+  const std::string points =
+      "\xEF\xBB\xBF# t;R\r\n-200;18,52008\r\n-100;60,25584\r\n0;100\r\n100;138,5055\r\n850;390,481125\r\n";
+  RecordingFitView fitView;
+  RecordingSensorView sensorView;
+  SensorWindowLogic sensor(sensorView, Language::kRussian, U',');
+  sensor.Start();
+  FitWindowLogic fit(fitView, Language::kRussian, U',', [&](const FittedSensor& f) { sensor.UseFitted(f); });
+  fit.LoadPoints(points);
+  fit.Fit();
+  const FitOutcome converter = FitPointsText(points, U',', Language::kRussian);
+  ASSERT_TRUE(converter.fitted) << converter.fault;
+  EXPECT_EQ(converter.output.substr(0, converter.output.find('\n')),
+            "--r0 100,000000000 --cvd-a 3,90830000000e-03 --cvd-b -5,77500000000e-07 --cvd-c -4,18300000000e-12");
+  EXPECT_EQ(fitView.values, (std::array<std::string, 4>{"100,000000000", "3,90830000000e-03", "-5,77500000000e-07",
+                                                        "-4,18300000000e-12"}));
+  ASSERT_EQ(fitView.rows.size(), 5U);
+  std::string table;
+  for (const ResidualRow& r : fitView.rows) {
+    table += r.celsius + "\t" + r.ohms + "\t" + r.fittedOhms + "\t" + r.millikelvin + "\n";
+  }
+  EXPECT_EQ(table, converter.output.substr(converter.output.find('\n') + 1));
+  EXPECT_EQ(fitView.plot.points.size(), 5U);
+  EXPECT_EQ(fitView.plot.points[0].celsius, -200.0);
+  EXPECT_FALSE(fitView.plot.description.empty());
+  EXPECT_TRUE(fitView.log.empty());
+
+  fit.Use();
+  EXPECT_EQ(fitView.log, Log{"close"});
+  EXPECT_EQ(sensorView.Text(SensorControl::kSensor), "Pt100");
+  EXPECT_TRUE(sensorView.own);
+  EXPECT_EQ(sensorView.Editable(), "++++");
+  EXPECT_EQ(sensorView.Own(), "100,000000000 3,90830000000e-03 -5,77500000000e-07 -4,18300000000e-12");
+  sensorView.texts[SensorControl::kValue] = "138,5055";
+  sensor.Calculate();
+  EXPECT_EQ(sensorView.Text(SensorControl::kResult), "100,0000");
+}
+
+TEST(FitWindow, ARefusalNamesTheLineAndClearsTheResults) {
+  struct Row {
+    std::string points;
+    Language language;
+    const char* box;
+  };
+  const Row rows[] = {
+      {"0 100\n100 abc\n", Language::kRussian, "box Строка 2: сопротивление — не число"},
+      {"0 100\n100 138.5055\n", Language::kEnglish, "box 2 points, but fitting R0, A and B needs at least 3"},
+      {std::string("0 100\n\0\xFF 1\n", 11), Language::kEnglish, "box Line 2: the temperature is not a number"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.box);
+    RecordingFitView view;
+    view.values = {"x", "x", "x", "x"};
+    view.plot.points.push_back({1, 1});
+    FitWindowLogic logic(view, row.language, U'.', [](const FittedSensor&) { FAIL() << "used"; });
+    logic.LoadPoints(row.points);
+    logic.Fit();
+    EXPECT_EQ(view.log, Log{row.box});
+    EXPECT_EQ(view.values, (std::array<std::string, 4>{}));
+    EXPECT_TRUE(view.plot.points.empty());
+    logic.Use();  // nothing fitted: a box, not the sensor window
+    EXPECT_EQ(view.log.size(), 2U);
+  }
+}
+
+TEST(FitWindow, TheNameIsPtWithR0InWholeOhms) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"100,012000000", "Pt100"}, {"99,5000000000", "Pt100"}, {"1000,49999999", "Pt1000"},
+      {"0,400000000000", "Pt1"},  {"123456,000000", "Pt10000"},
+  };
+  for (const auto& [r0, name] : rows) EXPECT_EQ(FittedSensorName(r0, U','), name) << r0;
+}
+
+}  // namespace
+}  // namespace ohmvist
