@@ -17,3 +17,12 @@ if [ -n "$out" ]; then
   exit 1
 fi
 echo "desktop-file-validate: no findings"
+
+# The menu's and the dock's right click offer the sensor window.
+entry="$tree/usr/share/applications/ohmvist.desktop"
+grep -qx 'Actions=sensor;' "$entry" || { echo "no sensor action in the menu entry" >&2; exit 1; }
+action=$(sed -n '/^\[Desktop Action sensor\]$/,/^\[/p' "$entry")
+for line in 'Name=Any sensor' 'Name[ru]=Любой датчик' 'Exec=ohmvist --sensor'; do
+  printf '%s\n' "$action" | grep -qxF "$line" || { echo "the sensor action lacks '$line'" >&2; exit 1; }
+done
+echo "the sensor action: present"

@@ -72,16 +72,22 @@ for f in /usr/share/icons/hicolor/scalable/apps/"$icon".svg /usr/share/icons/hic
   [ -f "$f" ] || fail "the entry's icon '$icon' is not installed as $f"
 done
 
-[ "$(grep -c '^Exec=' "$entry")" -eq 1 ] || fail "the entry must have exactly one Exec line"
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-case "$exec_line" in
-  *%*) fail "the Exec line '$exec_line' takes arguments from the launcher" ;;
-esac
-read -r -a argv <<<"$exec_line"
+# One Exec line in the main group and one in each action (the sensor window);
+# each starts the installed program with no argument from the launcher.
+main_group=$(sed -n '1,/^\[Desktop Action /p' "$entry")
+[ "$(printf '%s\n' "$main_group" | grep -c '^Exec=')" -eq 1 ] || fail "the main group must have exactly one Exec line"
 system_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-program=$(PATH=$system_path command -v "${argv[0]}" || true)
-[ "$program" = /usr/bin/ohmvist ] ||
-  fail "Exec=$exec_line starts '${program:-nothing}', not the installed /usr/bin/ohmvist"
+while IFS= read -r exec_line; do
+  case "$exec_line" in
+    *%*) fail "the Exec line '$exec_line' takes arguments from the launcher" ;;
+  esac
+  read -r -a argv <<<"$exec_line"
+  program=$(PATH=$system_path command -v "${argv[0]}" || true)
+  [ "$program" = /usr/bin/ohmvist ] ||
+    fail "Exec=$exec_line starts '${program:-nothing}', not the installed /usr/bin/ohmvist"
+done < <(sed -n 's/^Exec=//p' "$entry")
+exec_line=$(printf '%s\n' "$main_group" | sed -n 's/^Exec=//p')
+read -r -a argv <<<"$exec_line"
 
 echo "== the command line, without a display"
 converted=$(env -i PATH="$system_path" LANG=C.UTF-8 ohmvist-convert -s . -r -c 53M -- -20) ||
@@ -106,29 +112,42 @@ display=":$(head -n 1 "$work/display")"
 
 # A desktop session's environment, not the test runner's (no offscreen platform).
 mkdir -m 700 "$work/home" "$work/runtime"
-env -i PATH="$system_path" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-  LANG=C.UTF-8 DISPLAY="$display" "${argv[@]}" >"$work/app.log" 2>&1 &
-app_pid=$!
 
-windows=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid") ||
-  fail "no window of process $app_pid was mapped within 30 s"
-window=${windows%%$'\n'*}
-shown=$(DISPLAY="$display" xdotool getwindowname "$window")
-echo "window $window is mapped: '$shown'"
-[ "$shown" = "$title" ] || fail "the window's title is '$shown', expected '$title'"
+# run_window TITLE COMMAND...: starts the command as the menu would, waits
+# for its window, checks the title, and closes it by its close box.
+run_window() {
+  local want=$1
+  shift
+  env -i PATH="$system_path" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
+    LANG=C.UTF-8 DISPLAY="$display" "$@" >"$work/app.log" 2>&1 &
+  app_pid=$!
 
-echo "== close the window"
-DISPLAY="$display" "$close_window" "$app_pid" || fail "could not ask the window to close"
-for _ in $(seq 100); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after its window was closed"
-rc=0
-wait "$app_pid" || rc=$?
-app_pid=""
-[ "$rc" -eq 0 ] || fail "the program exited with status $rc"
-echo "the program exited with status 0"
+  windows=$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --pid "$app_pid") ||
+    fail "no window of process $app_pid was mapped within 30 s"
+  window=${windows%%$'\n'*}
+  shown=$(DISPLAY="$display" xdotool getwindowname "$window")
+  echo "window $window is mapped: '$shown'"
+  [ "$shown" = "$want" ] || fail "the window's title is '$shown', expected '$want'"
+
+  echo "== close the window"
+  DISPLAY="$display" "$close_window" "$app_pid" || fail "could not ask the window to close"
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program still runs 10 s after its window was closed"
+  rc=0
+  wait "$app_pid" || rc=$?
+  app_pid=""
+  [ "$rc" -eq 0 ] || fail "the program exited with status $rc"
+  echo "the program exited with status 0"
+}
+
+run_window "$title" "${argv[@]}"
+sensor_exec=$(sed -n '/^\[Desktop Action sensor\]$/,/^\[/s/^Exec=//p' "$entry")
+echo "== start the sensor action, '$sensor_exec'"
+read -r -a sensor_argv <<<"$sensor_exec"
+run_window "Any sensor" "${sensor_argv[@]}"
 kill "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
 

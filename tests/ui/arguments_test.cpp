@@ -97,6 +97,10 @@ TEST(OhmvistArguments, AnswersWithoutADisplay) {
       {{"-h"}, {}, 2, "", {"ohmvist: invalid option -- 'h'", tryHelp}},
       {{"50,0"}, {}, 2, "", {"ohmvist: extra operand '50,0'", tryHelp}},
       {{"--", "--help"}, {}, 2, "", {"ohmvist: extra operand '--help'", tryHelp}},
+      {{"--sensor=1"}, {}, 2, "", {"ohmvist: option '--sensor' doesn't allow an argument", tryHelp}},
+      {{"--sens", "--help"}, {}, 0, "Usage: ohmvist [OPTION]", {}},
+      {{"--sensor"}, {}, 1, "",
+       {"ohmvist: no display (DISPLAY and WAYLAND_DISPLAY are not set); start it in a graphical session"}},
   };
   for (const Row& row : rows) {
     std::string trace;

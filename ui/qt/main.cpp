@@ -16,6 +16,7 @@
 #include "ui/command_line.h"
 #include "ui/icon_pixels.h"
 #include "ui/qt/qt_services.h"
+#include "ui/qt/sensor_dialogs.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ const char* HelpText(bool russian) {
            "100П, 50M, 100M и 53M. Для пересчёта из командной строки и файлов есть\n"
            "ohmvist-convert.\n"
            "\n"
+           "      --sensor   открыть окно для любого датчика: все семейства и R0,\n"
+           "                 свои R0, A, B и C датчика, подбор по точкам градуировки\n"
            "      --help     показать эту справку и выйти\n"
            "      --version  показать сведения о версии и выйти\n"
            "\n"
@@ -41,6 +44,8 @@ const char* HelpText(bool russian) {
          "100П, 50M, 100M and 53M. For the command line and whole files, use\n"
          "ohmvist-convert.\n"
          "\n"
+         "      --sensor   open the window for any sensor: every family and R0, a\n"
+         "                 sensor's own R0, A, B and C, a fit to calibration points\n"
          "      --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"
@@ -48,11 +53,14 @@ const char* HelpText(bool russian) {
          "opened, 2 for a usage error.\n";
 }
 
+// Set by --sensor: the sensor window opens instead of the calculator.
+bool sensorWindow = false;
+
 // Answers --help and --version the GNU way (either may be shortened, the
-// first one met wins) and refuses every other argument, Qt's own (-platform,
-// -style...) included: the window takes its settings from the environment
-// (QT_QPA_PLATFORM and the like) only. Returns the exit status, or -1 when
-// there is no argument and the window is to start.
+// first one met wins), takes --sensor, and refuses every other argument,
+// Qt's own (-platform, -style...) included: the window takes its settings
+// from the environment (QT_QPA_PLATFORM and the like) only. Returns the exit
+// status, or -1 when a window is to start.
 int AnswerArguments(int argc, char* argv[]) {
   using ohmvist::UsageErrorText;
   const ohmvist::GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
@@ -70,6 +78,11 @@ int AnswerArguments(int argc, char* argv[]) {
       optionsEnd = true;
     } else if (word.starts_with("--")) {
       const std::string_view name = word.substr(2, word.find('=') - 2);
+      if (!name.empty() && std::string_view("sensor").starts_with(name)) {
+        if (word.find('=') != std::string_view::npos) return refuse("option '--sensor' doesn't allow an argument");
+        sensorWindow = true;
+        continue;
+      }
       const bool help = !name.empty() && std::string_view("help").starts_with(name);
       const bool version = !name.empty() && std::string_view("version").starts_with(name);
       if (!help && !version) return refuse("unrecognized option '" + std::string(word) + "'");
@@ -135,6 +148,14 @@ int main(int argc, char* argv[]) {
   }
   QApplication::setWindowIcon(icon);
 
+  if (sensorWindow) {
+    const ohmvist::GetEnvFn getEnv = [](const char* name) { return std::getenv(name); };
+    ohmvist::SensorDialog sensor(ohmvist::QtSensorServices(ohmvist::MessagesInRussian(getEnv)
+                                                               ? ohmvist::Language::kRussian
+                                                               : ohmvist::Language::kEnglish));
+    sensor.show();
+    return QApplication::exec();
+  }
   ohmvist::TForm1 form(ohmvist::QtFormServices());
   form.show();
   return QApplication::exec();

@@ -62,4 +62,15 @@ FormServices QtFormServices() {
   return services;
 }
 
+SensorDialogServices QtSensorServices(Language language) {
+  SensorDialogServices services;
+  services.NotifyUser = [](std::string_view text) {
+    ShowMessageBox(QString::fromLatin1(kApplicationTitle),
+                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::NoIcon);
+  };
+  services.language = language;
+  services.decimalSeparator = SystemDecimalSeparator();
+  return services;
+}
+
 }  // namespace ohmvist

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/qt/Unit1.h"
+#include "ui/qt/sensor_dialogs.h"
 
 namespace ohmvist {
 
@@ -23,5 +24,8 @@ void ShowMessageBox(const QString& caption, const QString& text, QMessageBox::Ic
 
 // NotifyUser and ShowAbout as modal boxes, the separator from the system locale.
 FormServices QtFormServices();
+
+// The same for the sensor and fit windows, in `language`.
+SensorDialogServices QtSensorServices(Language language);
 
 }  // namespace ohmvist

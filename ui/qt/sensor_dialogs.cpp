@@ -1,0 +1,371 @@
+#include "ui/qt/sensor_dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/qt/qt_services.h"
+
+namespace ohmvist {
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+std::string U8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A label that names `buddy` for screen readers, as its accessible name.
+QLabel* LabelFor(std::string_view text, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(Q(text), parent);
+  label->setBuddy(buddy);
+  buddy->setAccessibleName(Q(text));
+  return label;
+}
+
+// Files larger than this are not read as points: they hold no calibration.
+constexpr qint64 kLargestPointsFile = qint64{16} << 20;
+
+}  // namespace
+
+ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, QWidget* parent)
+    : QWidget(parent), texts_(texts) {
+  setAccessibleName(Q(texts.plot));
+  setMinimumSize(240, 140);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ResidualPlotWidget::SetPlot(const ResidualPlot& plot) {
+  plot_ = plot;
+  setAccessibleDescription(Q(plot.description));
+  update();
+}
+
+void ResidualPlotWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().base());
+  if (plot_.points.empty()) return;
+  const QFontMetrics metrics(font());
+  const int left = metrics.horizontalAdvance(QStringLiteral("-00000.0")) + 8;
+  const int bottom = metrics.height() * 2 + 6;
+  const QRect area(left, metrics.height() + 4, width() - left - 8, height() - bottom - metrics.height() - 4);
+  if (area.width() < 10 || area.height() < 10) return;
+  double lowT = plot_.points.front().celsius, highT = lowT, largest = 0;
+  for (const ResidualPlot::Point& p : plot_.points) {
+    lowT = std::min(lowT, p.celsius);
+    highT = std::max(highT, p.celsius);
+    largest = std::max(largest, std::fabs(p.millikelvin));
+  }
+  if (highT == lowT) highT = lowT + 1;
+  if (largest == 0) largest = 1;
+  auto x = [&](double t) { return area.left() + (t - lowT) / (highT - lowT) * area.width(); };
+  auto y = [&](double mk) { return area.center().y() - mk / largest * area.height() / 2; };
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(area);
+  painter.drawLine(QPointF(area.left(), y(0)), QPointF(area.right(), y(0)));
+  painter.setPen(palette().color(QPalette::Text));
+  const QString top = QString::number(largest, 'g', 3);
+  painter.drawText(QRect(0, area.top() - metrics.height() / 2, left - 4, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, top);
+  painter.drawText(QRect(0, static_cast<int>(y(0)) - metrics.height() / 2, left - 4, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+  painter.drawText(QRect(0, area.bottom() - metrics.height() / 2, left - 4, metrics.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("-") + top);
+  painter.drawText(QRect(0, 0, left, metrics.height()), Qt::AlignLeft, Q(texts_.residualAxis));
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
+                   QString::number(lowT, 'g', 6));
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
+                   QString::number(highT, 'g', 6));
+  painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
+                   Qt::AlignHCenter, Q(texts_.celsiusAxis));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(palette().color(QPalette::Highlight));
+  painter.setPen(Qt::NoPen);
+  for (const ResidualPlot::Point& p : plot_.points) painter.drawEllipse(QPointF(x(p.celsius), y(p.millikelvin)), 3, 3);
+}
+
+FitDialog::FitDialog(SensorDialogServices services, std::function<void(const FittedSensor&)> useFit, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      logic_(*this, services_.language, services_.decimalSeparator, std::move(useFit)) {
+  const FitWindowTexts& texts = FitTextsIn(services_.language);
+  setWindowTitle(Q(texts.caption));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QGridLayout(this);
+  points = new QPlainTextEdit(this);
+  points->setTabChangesFocus(true);
+  points->installEventFilter(this);
+  points->viewport()->installEventFilter(this);
+  points->setAcceptDrops(true);
+  layout->addWidget(LabelFor(texts.points, points, this), 0, 0, 1, 2);
+  layout->addWidget(points, 1, 0, 1, 2);
+  open = new QPushButton(Q(texts.open), this);
+  open->setAutoDefault(false);
+  fit = new QPushButton(Q(texts.fit), this);
+  fit->setDefault(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(open);
+  buttons->addWidget(fit);
+  buttons->addStretch();
+  layout->addLayout(buttons, 2, 0, 1, 2);
+  const std::array<std::string_view, kOwnValueCount> names{texts.r0, texts.a, texts.b, texts.c};
+  for (std::size_t i = 0; i < kOwnValueCount; ++i) {
+    values[i] = new QLineEdit(this);
+    values[i]->setReadOnly(true);
+    layout->addWidget(LabelFor(names[i], values[i], this), 3 + static_cast<int>(i), 0);
+    layout->addWidget(values[i], 3 + static_cast<int>(i), 1);
+  }
+  table = new QTableWidget(0, 4, this);
+  table->setAccessibleName(Q(texts.table));
+  QStringList headers;
+  for (const std::string_view column : texts.columns) headers << Q(column);
+  table->setHorizontalHeaderLabels(headers);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  layout->addWidget(new QLabel(Q(texts.table), this), 7, 0, 1, 2);
+  layout->addWidget(table, 8, 0, 1, 2);
+  plot = new ResidualPlotWidget(texts, this);
+  layout->addWidget(plot, 9, 0, 1, 2);
+  use = new QPushButton(Q(texts.use), this);
+  use->setAutoDefault(false);
+  layout->addWidget(use, 10, 1, Qt::AlignRight);
+  connect(fit, &QPushButton::clicked, this, [this] { logic_.Fit(); });
+  connect(use, &QPushButton::clicked, this, [this] { logic_.Use(); });
+  connect(open, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, Q(FitTextsIn(services_.language).open));
+    if (!path.isEmpty()) LoadFile(path);
+  });
+  resize(520, 640);
+}
+
+void FitDialog::LoadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    NotifyUser(U8(file.errorString()));
+    return;
+  }
+  const QByteArray bytes = file.read(kLargestPointsFile);
+  logic_.LoadPoints(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool FitDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (drag->mimeData()->hasUrls()) {
+      drag->acceptProposedAction();
+      return true;
+    }
+  } else if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+      LoadFile(urls.front().toLocalFile());
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+std::string FitDialog::PointsText() const { return U8(points->toPlainText()); }
+void FitDialog::SetPointsText(std::string_view text) { points->setPlainText(Q(text)); }
+
+void FitDialog::SetFittedValues(const std::array<std::string, kOwnValueCount>& texts) {
+  for (std::size_t i = 0; i < kOwnValueCount; ++i) values[i]->setText(Q(texts[i]));
+}
+
+void FitDialog::SetResiduals(const std::vector<ResidualRow>& rows) {
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::array<const std::string*, 4> cells{&rows[r].celsius, &rows[r].ohms, &rows[r].fittedOhms,
+                                                  &rows[r].millikelvin};
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(Q(*cells[static_cast<std::size_t>(c)]));
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table->setItem(static_cast<int>(r), c, item);
+    }
+  }
+}
+
+void FitDialog::SetPlot(const ResidualPlot& residuals) { plot->SetPlot(residuals); }
+void FitDialog::NotifyUser(std::string_view text) { services_.NotifyUser(text); }
+void FitDialog::Close() { close(); }
+
+SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
+    : QDialog(parent), services_(std::move(services)), logic_(*this, services_.language, services_.decimalSeparator) {
+  const SensorWindowTexts& texts = SensorTextsIn(services_.language);
+  setWindowTitle(Q(texts.caption));
+  auto* layout = new QGridLayout(this);
+  int row = 0;
+  sensor = new QComboBox(this);
+  sensor->setEditable(true);
+  sensor->setInsertPolicy(QComboBox::NoInsert);
+  layout->addWidget(LabelFor(texts.sensor, sensor, this), row, 0);
+  layout->addWidget(sensor, row++, 1);
+  ownValues = new QCheckBox(Q(texts.ownValues), this);
+  layout->addWidget(ownValues, row++, 1);
+  const std::array<std::string_view, kOwnValueCount> names{texts.r0, texts.a, texts.b, texts.c};
+  for (std::size_t i = 0; i < kOwnValueCount; ++i) {
+    own[i] = new QLineEdit(this);
+    layout->addWidget(LabelFor(names[i], own[i], this), row, 0);
+    layout->addWidget(own[i], row++, 1);
+  }
+  toTemperature = new QRadioButton(Q(texts.toTemperature), this);
+  toResistance = new QRadioButton(Q(texts.toResistance), this);
+  toTemperature->setChecked(true);
+  auto* directions = new QHBoxLayout;
+  directions->addWidget(toTemperature);
+  directions->addWidget(toResistance);
+  directions->addStretch();
+  layout->addLayout(directions, row++, 1);
+  value = new QLineEdit(this);
+  valueLabel = LabelFor(texts.ohms, value, this);
+  layout->addWidget(valueLabel, row, 0);
+  layout->addWidget(value, row++, 1);
+  result = new QLineEdit(this);
+  result->setReadOnly(true);
+  resultLabel = LabelFor(texts.celsius, result, this);
+  layout->addWidget(resultLabel, row, 0);
+  layout->addWidget(result, row++, 1);
+  range = new QLabel(this);
+  range->setAccessibleName(Q(texts.range));
+  range->setWordWrap(true);
+  layout->addWidget(range, row++, 0, 1, 2);
+  calculate = new QPushButton(Q(texts.calculate), this);
+  calculate->setDefault(true);
+  fit = new QPushButton(Q(texts.fit), this);
+  fit->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(calculate);
+  buttons->addWidget(fit);
+  buttons->addStretch();
+  layout->addLayout(buttons, row++, 0, 1, 2);
+
+  filling_ = true;
+  logic_.Start();
+  filling_ = false;
+
+  connect(sensor, &QComboBox::currentTextChanged, this, [this] {
+    if (filling_) return;
+    filling_ = true;
+    logic_.SensorChanged();
+    filling_ = false;
+  });
+  connect(ownValues, &QCheckBox::clicked, this, [this] {
+    filling_ = true;
+    logic_.OwnValuesClicked();
+    filling_ = false;
+  });
+  for (QLineEdit* field : own) {
+    connect(field, &QLineEdit::textEdited, this, [this] {
+      filling_ = true;
+      logic_.OwnValueEdited();
+      filling_ = false;
+    });
+  }
+  for (QRadioButton* button : {toTemperature, toResistance}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) logic_.DirectionChanged();
+    });
+  }
+  connect(calculate, &QPushButton::clicked, this, [this] { logic_.Calculate(); });
+  connect(fit, &QPushButton::clicked, this, [this] { logic_.FitClicked(); });
+  value->setFocus();
+}
+
+void SensorDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    filling_ = true;
+    logic_.SetDecimalSeparator(SystemDecimalSeparator());
+    filling_ = false;
+  }
+  QDialog::changeEvent(event);
+}
+
+QLineEdit* SensorDialog::Field(SensorControl control) const {
+  switch (control) {
+    case SensorControl::kSensor: return sensor->lineEdit();
+    case SensorControl::kR0: return own[0];
+    case SensorControl::kA: return own[1];
+    case SensorControl::kB: return own[2];
+    case SensorControl::kC: return own[3];
+    case SensorControl::kValue: return value;
+    case SensorControl::kResult: return result;
+  }
+  return value;
+}
+
+void SensorDialog::SetSensorList(const std::vector<std::string>& names) {
+  sensor->clear();
+  for (const std::string& name : names) sensor->addItem(Q(name));
+}
+
+std::string SensorDialog::Text(SensorControl control) const { return U8(Field(control)->text()); }
+
+void SensorDialog::SetText(SensorControl control, std::string_view text) {
+  if (control == SensorControl::kSensor) {
+    const int index = sensor->findText(Q(text), Qt::MatchExactly);
+    if (index >= 0) sensor->setCurrentIndex(index);
+    sensor->setEditText(Q(text));
+    return;
+  }
+  Field(control)->setText(Q(text));
+}
+
+void SensorDialog::SetEditable(SensorControl control, bool editable) { Field(control)->setReadOnly(!editable); }
+bool SensorDialog::OwnValuesChecked() const { return ownValues->isChecked(); }
+void SensorDialog::SetOwnValuesChecked(bool checked) { ownValues->setChecked(checked); }
+bool SensorDialog::ToTemperatureChecked() const { return toTemperature->isChecked(); }
+
+void SensorDialog::SetValueLabel(std::string_view text) {
+  valueLabel->setText(Q(text));
+  value->setAccessibleName(Q(text));
+}
+
+void SensorDialog::SetResultLabel(std::string_view text) {
+  resultLabel->setText(Q(text));
+  result->setAccessibleName(Q(text));
+}
+
+void SensorDialog::SetRangeText(std::string_view text) { range->setText(Q(text)); }
+
+void SensorDialog::Focus(SensorControl control) {
+  QLineEdit* field = Field(control);
+  // The combo box keeps the focus for its own field.
+  (control == SensorControl::kSensor ? static_cast<QWidget*>(sensor) : field)->setFocus(Qt::OtherFocusReason);
+  field->selectAll();
+}
+
+void SensorDialog::NotifyUser(std::string_view text) { services_.NotifyUser(text); }
+
+void SensorDialog::OpenFitWindow() {
+  if (fitDialog_ != nullptr) {
+    fitDialog_->activateWindow();
+    return;
+  }
+  fitDialog_ = new FitDialog(services_, [this](const FittedSensor& fitted) {
+    filling_ = true;
+    logic_.UseFitted(fitted);
+    filling_ = false;
+  }, this);
+  connect(fitDialog_, &QObject::destroyed, this, [this] { fitDialog_ = nullptr; });
+  fitDialog_->show();
+}
+
+}  // namespace ohmvist

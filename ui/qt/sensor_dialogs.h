@@ -1,0 +1,134 @@
+// The sensor window and the fit window in Qt.
+//
+// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h) and
+// FitWindowLogic (ui/fit_window.h); these classes create the controls, name
+// them for screen readers by their labels (buddies), implement the views and
+// forward Qt's signals. Enter in a single-line field presses the default
+// button (Calculate, Fit) through QDialog; the points field keeps Enter for a
+// new line. The residual plot is drawn with QPainter.
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "core/conversions.h"
+#include "ui/fit_window.h"
+#include "ui/sensor_window.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace ohmvist {
+
+// What the windows get from outside; tests record the boxes.
+struct SensorDialogServices {
+  NotifyUserFn NotifyUser;
+  Language language = Language::kEnglish;
+  char32_t decimalSeparator = U'.';
+};
+
+// Each point's residual against its temperature, a zero line and labelled axes.
+class ResidualPlotWidget : public QWidget {
+ public:
+  ResidualPlotWidget(const FitWindowTexts& texts, QWidget* parent);
+  void SetPlot(const ResidualPlot& plot);
+  const ResidualPlot& plot() const { return plot_; }
+  QSize sizeHint() const override { return {360, 200}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const FitWindowTexts& texts_;
+  ResidualPlot plot_;
+};
+
+class FitDialog : public QDialog, private FitWindowView {
+  Q_OBJECT
+
+ public:
+  FitDialog(SensorDialogServices services, std::function<void(const FittedSensor&)> use, QWidget* parent);
+
+  QPlainTextEdit* points;
+  QPushButton* open;
+  QPushButton* fit;
+  std::array<QLineEdit*, kOwnValueCount> values{};
+  QTableWidget* table;
+  ResidualPlotWidget* plot;
+  QPushButton* use;
+
+  // A file's bytes in place of the points, as Open and a drop do.
+  void LoadFile(const QString& path);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::string PointsText() const override;
+  void SetPointsText(std::string_view text) override;
+  void SetFittedValues(const std::array<std::string, kOwnValueCount>& texts) override;
+  void SetResiduals(const std::vector<ResidualRow>& rows) override;
+  void SetPlot(const ResidualPlot& plot) override;
+  void NotifyUser(std::string_view text) override;
+  void Close() override;
+
+  SensorDialogServices services_;
+  FitWindowLogic logic_;
+};
+
+class SensorDialog : public QDialog, private SensorWindowView {
+  Q_OBJECT
+
+ public:
+  explicit SensorDialog(SensorDialogServices services, QWidget* parent = nullptr);
+
+  QComboBox* sensor;
+  QCheckBox* ownValues;
+  std::array<QLineEdit*, kOwnValueCount> own{};
+  QRadioButton* toTemperature;
+  QRadioButton* toResistance;
+  QLabel* valueLabel;
+  QLineEdit* value;
+  QLabel* resultLabel;
+  QLineEdit* result;
+  QLabel* range;
+  QPushButton* calculate;
+  QPushButton* fit;
+  // The fit window while it is open.
+  FitDialog* fitDialog() const { return fitDialog_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QLineEdit* Field(SensorControl control) const;
+  void SetSensorList(const std::vector<std::string>& names) override;
+  std::string Text(SensorControl control) const override;
+  void SetText(SensorControl control, std::string_view text) override;
+  void SetEditable(SensorControl control, bool editable) override;
+  bool OwnValuesChecked() const override;
+  void SetOwnValuesChecked(bool checked) override;
+  bool ToTemperatureChecked() const override;
+  void SetValueLabel(std::string_view text) override;
+  void SetResultLabel(std::string_view text) override;
+  void SetRangeText(std::string_view text) override;
+  void Focus(SensorControl control) override;
+  void NotifyUser(std::string_view text) override;
+  void OpenFitWindow() override;
+
+  SensorDialogServices services_;
+  SensorWindowLogic logic_;
+  FitDialog* fitDialog_ = nullptr;
+  bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
+};
+
+}  // namespace ohmvist
