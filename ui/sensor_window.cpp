@@ -137,6 +137,7 @@ void SensorWindowLogic::Calculate() {
     return;
   }
   const Curve curve(*reading.sensor);
+  view_.SetRangeText(RangeText(curve, separator_, language_));
   const EquationMessages messages = MessagesFor(curve, separator_, language_);
   std::optional<std::string> message;
   const std::optional<std::string> result =

@@ -1,20 +1,55 @@
 // Draws the calculator window as it looks at start into the PNG file named on
-// the command line. Used by scripts/screenshot for the README.
+// the command line; with --sensor, the sensor window with a certificate's
+// values and a result, in Russian. Used by scripts/screenshot for the README.
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
 #include <cstdio>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstring>
+
 #include "ui/qt/Unit1.h"
 #include "ui/qt/qt_services.h"
+#include "ui/qt/sensor_dialogs.h"
+
+namespace {
+
+// The sensor window of a calibrated Pt1000 that has just converted a reading.
+int SensorShot(const char* path) {
+  ohmvist::SensorDialogServices services = ohmvist::QtSensorServices(ohmvist::Language::kRussian);
+  services.decimalSeparator = U',';
+  ohmvist::SensorDialog dialog(services);
+  dialog.sensor->setEditText(QStringLiteral("Pt1000"));
+  dialog.ownValues->click();
+  dialog.own[0]->setText(QStringLiteral("1000,12"));
+  dialog.own[1]->setText(QStringLiteral("3,9092e-3"));
+  dialog.value->setText(QStringLiteral("1385,4"));
+  dialog.calculate->click();
+  dialog.show();
+  if (!QTest::qWaitForWindowExposed(&dialog)) return 1;
+  QTest::qWait(200);
+  return dialog.grab().save(QString::fromLocal8Bit(path), "PNG") ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fputs("usage: ohmvist_screenshot OUTPUT.png\n", stderr);
+  const bool sensor = argc == 3 && std::strcmp(argv[1], "--sensor") == 0;
+  if (argc != 2 && !sensor) {
+    std::fputs("usage: ohmvist_screenshot [--sensor] OUTPUT.png\n", stderr);
     return 2;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(ohmvist::kApplicationTitle));
+  if (sensor) {
+    if (SensorShot(argv[2]) == 0) return 0;
+    std::fprintf(stderr, "ohmvist_screenshot: cannot write %s\n", argv[2]);
+    return 1;
+  }
   ohmvist::TForm1 form(ohmvist::QtFormServices());
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) {

@@ -1,16 +1,22 @@
 // Draws the calculator window as it looks at start, frame included, into the
-// PNG file named on the command line. Used by scripts/screenshot for the README.
+// PNG file named on the command line; with --sensor, the sensor window with a
+// certificate's values and a result, in Russian. Used by scripts/screenshot
+// for the README.
 #include "ui/win32/Unit1.h"
 
 #include <commctrl.h>
 #include <wincodec.h>
 
 #include <cstdio>
+#include <cwchar>
+
+#include "ui/win32/sensor_window.h"
 
 namespace {
 
 // Runs the window's messages for `ms` milliseconds, so that it is drawn.
-void Pump(ohmvist::win32::TForm1& form, DWORD ms) {
+template <typename Window>
+void Pump(Window& form, DWORD ms) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < ms) {
     MSG message;
@@ -64,16 +70,46 @@ bool SavePng(HWND hwnd, const wchar_t* path) {
   return saved;
 }
 
+// The sensor window of a calibrated Pt1000 that has just converted a reading.
+bool SensorShot(const wchar_t* path) {
+  using ohmvist::win32::SensorWindow;
+  ohmvist::win32::SensorWindowServices services = ohmvist::win32::SystemSensorServices();
+  services.language = ohmvist::Language::kRussian;
+  services.readSeparator = [] { return U','; };
+  SensorWindow window(GetModuleHandleW(nullptr), services);
+  window.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(window.Handle());
+  auto click = [&](int id) { SendMessageW(window.Control(id), BM_CLICK, 0, 0); };
+  SetWindowTextW(window.Control(SensorWindow::kSensor), L"Pt1000");
+  SendMessageW(window.Handle(), WM_COMMAND, MAKEWPARAM(SensorWindow::kSensor, CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(window.Control(SensorWindow::kSensor)));
+  click(SensorWindow::kOwnValues);
+  SetWindowTextW(window.Control(SensorWindow::kR0), L"1000,12");
+  SetWindowTextW(window.Control(SensorWindow::kA), L"3,9092e-3");
+  SetWindowTextW(window.Control(SensorWindow::kValue), L"1385,4");
+  click(SensorWindow::kCalculate);
+  Pump(window, 500);
+  return SavePng(window.Handle(), path);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
-  if (argc != 2) {
-    std::fputs("usage: ohmvist_screenshot OUTPUT.png\n", stderr);
+  const bool sensor = argc == 3 && std::wcscmp(argv[1], L"--sensor") == 0;
+  if (argc != 2 && !sensor) {
+    std::fputs("usage: ohmvist_screenshot [--sensor] OUTPUT.png\n", stderr);
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
+  if (sensor) {
+    const bool shot = SensorShot(argv[2]);
+    CoUninitialize();
+    if (shot) return 0;
+    std::fprintf(stderr, "ohmvist_screenshot: cannot write %ls\n", argv[2]);
+    return 1;
+  }
   ohmvist::win32::TForm1 form(GetModuleHandleW(nullptr));
   form.Show(SW_SHOWNORMAL);
   SetForegroundWindow(form.Handle());

@@ -1,0 +1,252 @@
+// The Windows sensor and fit windows, opened in this process and driven as a
+// user would: keys through the message loop and the dialog manager, clicks
+// as the buttons' own BM_CLICK. Boxes are recorded through the window's
+// services (the real boxes are the calculator window's, tested beside it).
+// The state is read back through the API.
+//
+// Runs under Wine on a private X server (tests/win32/wine-window-run).
+#include "ui/win32/sensor_window.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/win32/Unit1.h"
+
+namespace ohmvist::win32 {
+namespace {
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// The name a screen reader gives a control: the static just before it.
+std::wstring NameOf(HWND control) {
+  HWND before = GetWindow(control, GW_HWNDPREV);
+  wchar_t name[32] = {};
+  GetClassNameW(before, name, 32);
+  return std::wstring(name) == L"Static" ? TextOf(before) : L"";
+}
+
+class Win32SensorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(SystemDensityFunctions()); }
+  void TearDown() override {
+    window_.reset();
+    Pump();
+  }
+
+  void Open(const DensityFunctions& density) {
+    window_.reset();
+    SensorWindowServices services;
+    services.NotifyUser = [this](std::string_view text) { boxes_.emplace_back(text); };
+    services.language = Language::kRussian;
+    services.readSeparator = [] { return U','; };
+    services.density = density;
+    window_ = std::make_unique<SensorWindow>(GetModuleHandleW(nullptr), services);
+    window_->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window_->Handle());
+    Pump();
+  }
+
+  HWND C(int id) const { return window_->Control(id); }
+  HWND F(int id) const { return window_->Fit() != nullptr ? window_->Fit()->Control(id) : nullptr; }
+
+  // The message loop as the program runs it, until idle for a moment.
+  void Pump(DWORD quietMs = 30) {
+    DWORD lastBusy = GetTickCount();
+    const DWORD start = lastBusy;
+    while (GetTickCount() - lastBusy < quietMs && GetTickCount() - start < 3000) {
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        lastBusy = GetTickCount();
+        if (message.message == WM_QUIT) continue;
+        if (window_ && window_->Fit() != nullptr && window_->Fit()->TranslateDialogKey(message)) continue;
+        if (window_ && window_->TranslateDialogKey(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+  }
+
+  void Press(WORD key) {
+    HWND target = GetFocus();
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 1 | (1u << 30) | (1u << 31));
+    Pump();
+  }
+
+  void Type(HWND field, const std::wstring& text) {
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    for (const wchar_t c : text) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+    Pump();
+  }
+
+  void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    Pump();
+  }
+
+  // The focused control; the combo box's own text field counts as the combo box.
+  HWND Focused() const {
+    HWND focus = GetFocus();
+    if (focus != nullptr && GetParent(focus) == C(SensorWindow::kSensor)) return C(SensorWindow::kSensor);
+    return focus;
+  }
+
+  std::vector<std::string> boxes_;
+  std::unique_ptr<SensorWindow> window_;
+};
+
+// Every control lies inside the window, named by the static before it, with
+// nothing overlapping another, at the density the run sets.
+void ExpectLaidOut(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  std::vector<RECT> seen;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
+    for (const RECT& other : seen) {
+      RECT common;
+      EXPECT_FALSE(IntersectRect(&common, &r, &other) && (common.bottom - common.top) > 1)
+          << "controls overlap at " << r.left << "," << r.top << " " << r.right << "," << r.bottom << " and "
+          << other.left << "," << other.top << " " << other.right << "," << other.bottom;
+    }
+    wchar_t name[32] = {};
+    GetClassNameW(child, name, 32);
+    // A dropped-down list's height counts only as far as its field.
+    if (std::wstring(name) == L"ComboBox") {
+      r.bottom = r.top + static_cast<LONG>(SendMessageW(child, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6;
+    }
+    seen.push_back(r);
+  }
+}
+
+TEST_F(Win32SensorWindow, StartsNamedAndLaidOut) {
+  EXPECT_EQ(TextOf(window_->Handle()), L"Любой датчик");
+  EXPECT_EQ(NameOf(C(SensorWindow::kSensor)), L"Датчик");
+  EXPECT_EQ(NameOf(C(SensorWindow::kR0)), L"R0, Ом");
+  EXPECT_EQ(NameOf(C(SensorWindow::kC)), L"C");
+  EXPECT_EQ(NameOf(C(SensorWindow::kValue)), L"R, Ом");
+  EXPECT_EQ(NameOf(C(SensorWindow::kResult)), L"T, °C");
+  EXPECT_EQ(TextOf(C(SensorWindow::kSensor)), L"Pt100");
+  EXPECT_EQ(TextOf(C(SensorWindow::kA)), L"3,9083e-3");
+  EXPECT_EQ(TextOf(C(SensorWindow::kRange)), L"от -200 до 850 °С, от 18,52008 до 390,481125 Ом");
+  EXPECT_TRUE(GetWindowLongW(C(SensorWindow::kR0), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(Focused(), C(SensorWindow::kValue));
+  EXPECT_EQ(LOWORD(SendMessageW(window_->Handle(), DM_GETDEFID, 0, 0)), SensorWindow::kCalculate);
+  ExpectLaidOut(window_->Handle());
+}
+
+TEST_F(Win32SensorWindow, EnterCalculatesAndARefusalFocusesItsField) {
+  SetWindowTextW(C(SensorWindow::kSensor), L"Pt1000");
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(SensorWindow::kSensor, CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(C(SensorWindow::kSensor)));
+  Type(C(SensorWindow::kValue), L"1385,055");
+  Press(VK_RETURN);
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"100,0000");
+  EXPECT_TRUE(boxes_.empty());
+
+  Type(C(SensorWindow::kSensor), L"Pt 100");
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"");
+  Press(VK_RETURN);
+  ASSERT_EQ(boxes_.size(), 1U);
+  EXPECT_EQ(boxes_[0].rfind("неизвестный датчик «Pt 100»", 0), 0U) << boxes_[0];
+  EXPECT_EQ(Focused(), C(SensorWindow::kSensor));
+
+  Type(C(SensorWindow::kSensor), L"Pt100");
+  Click(C(SensorWindow::kOwnValues));
+  EXPECT_FALSE(GetWindowLongW(C(SensorWindow::kB), GWL_STYLE) & ES_READONLY);
+  Type(C(SensorWindow::kR0), L"0");
+  Click(C(SensorWindow::kCalculate));
+  ASSERT_EQ(boxes_.size(), 2U);
+  EXPECT_EQ(Focused(), C(SensorWindow::kR0));
+
+  Click(C(SensorWindow::kToResistance));
+  EXPECT_EQ(TextOf(window_->ValueLabel()), L"T, °C");
+  EXPECT_EQ(TextOf(window_->ResultLabel()), L"R, Ом");
+  EXPECT_EQ(Focused(), C(SensorWindow::kValue));
+}
+
+TEST_F(Win32SensorWindow, AFitIsShownPlottedAndUsed) {
+  Click(C(SensorWindow::kFit));
+  ASSERT_NE(window_->Fit(), nullptr);
+  HWND fit = window_->Fit()->Handle();
+  EXPECT_EQ(TextOf(fit), L"Подбор по точкам");
+  EXPECT_EQ(NameOf(F(FitWindow::kPoints)), L"Точки: t, °C и R, Ом");
+  ExpectLaidOut(fit);
+  SetWindowTextW(F(FitWindow::kPoints), L"-200;18,52008\r\n-100;60,25584\r\n0;100\r\n100;138,5055");
+  // Enter in the points makes a new line; it does not fit.
+  SetFocus(F(FitWindow::kPoints));
+  SendMessageW(F(FitWindow::kPoints), EM_SETSEL, 200, 200);
+  Press(VK_RETURN);
+  PostMessageW(GetFocus(), WM_CHAR, L'\r', 1);
+  Pump();
+  for (const wchar_t c : std::wstring(L"850;390,481125")) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+  Pump();
+  EXPECT_EQ(TextOf(F(FitWindow::kR0)), L"");
+  Click(F(FitWindow::kFit));
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(TextOf(F(FitWindow::kR0)), L"100,000000000");
+  EXPECT_EQ(SendMessageW(F(FitWindow::kTable), LVM_GETITEMCOUNT, 0, 0), 5);
+  EXPECT_EQ(NameOf(F(FitWindow::kPlot)), L"График отклонений");
+  EXPECT_EQ(TextOf(F(FitWindow::kPlot)).rfind(L"Наибольшее отклонение", 0), 0U);
+  EXPECT_EQ(window_->Fit()->Plot().points.size(), 5U);
+  Click(F(FitWindow::kUse));
+  EXPECT_EQ(window_->Fit(), nullptr);
+  EXPECT_EQ(SendMessageW(C(SensorWindow::kOwnValues), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(TextOf(C(SensorWindow::kB)), L"-5,77500000000e-07");
+}
+
+TEST_F(Win32SensorWindow, EscapeClosesOnlyTheFitWindow) {
+  Click(C(SensorWindow::kFit));
+  ASSERT_NE(window_->Fit(), nullptr);
+  SetWindowTextW(F(FitWindow::kPoints), L"0 100\r\n100 abc");
+  Click(F(FitWindow::kFit));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Строка 2: сопротивление — не число"});
+  SetFocus(F(FitWindow::kPoints));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(window_->Fit(), nullptr);
+  SetFocus(C(SensorWindow::kValue));
+  Press(VK_ESCAPE);
+  EXPECT_TRUE(IsWindow(window_->Handle()));
+}
+
+// Windows 7 knows one density for the session.
+TEST_F(Win32SensorWindow, OnWindows7TakesTheSessionDensity) {
+  Open(DensityFunctions{});
+  HDC screen = GetDC(nullptr);
+  const auto session = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSX));
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(window_->Density(), session);
+  ExpectLaidOut(window_->Handle());
+  Type(C(SensorWindow::kValue), L"138,5055");
+  Press(VK_RETURN);
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"100,0000");
+}
+
+}  // namespace
+}  // namespace ohmvist::win32
+
+int main(int argc, char** argv) {
+  // A crash ends the run with a failure instead of waiting for a click.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

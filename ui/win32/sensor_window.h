@@ -1,0 +1,184 @@
+// The sensor window and the fit window with the Windows API.
+//
+// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h) and
+// FitWindowLogic (ui/fit_window.h); these classes create standard controls,
+// each after the static text that names it (screen readers take a control's
+// name from the static just before it), implement the views and turn window
+// messages into handler calls. The dialog manager (IsDialogMessageW, through
+// TranslateDialogKey) moves the focus on Tab and presses the default button
+// on Enter; the points field keeps Enter for a new line. Escape closes the
+// fit window and does nothing in the sensor window. The residuals are drawn
+// with GDI in a child window of their own.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/conversions.h"
+#include "ui/fit_window.h"
+#include "ui/sensor_window.h"
+#include "ui/win32/density.h"
+
+namespace ohmvist::win32 {
+
+// Russian where the user's interface language is, English otherwise.
+Language UserLanguage();
+
+struct SensorWindowServices {
+  // A modal box captioned "Ohmvist" with one OK; tests record instead.
+  NotifyUserFn NotifyUser;
+  Language language = Language::kEnglish;
+  std::function<char32_t()> readSeparator;
+  DensityFunctions density{};
+};
+// Message boxes, the user's language and separator, this system's density.
+SensorWindowServices SystemSensorServices();
+
+class FitWindow;
+
+// A top-level window laid out on a grid of rows, at the density of its
+// monitor; the base of both windows.
+class GridWindow {
+ public:
+  virtual ~GridWindow();
+  GridWindow(const GridWindow&) = delete;
+  GridWindow& operator=(const GridWindow&) = delete;
+
+  HWND Handle() const { return hwnd_; }
+  unsigned Density() const { return dpi_; }
+  // The dialog keys of this window: true when `message` has been handled.
+  bool TranslateDialogKey(MSG& message);
+
+ protected:
+  GridWindow() = default;
+  // Registers `className` once and creates the window, hidden.
+  void Create(HINSTANCE instance, const wchar_t* className, std::string_view caption, const DensityFunctions& density);
+  HWND Add(const wchar_t* windowClass, std::string_view text, DWORD style, int id, DWORD exStyle = 0);
+  // Places every control again for the current density.
+  void LayOut();
+  virtual void Place(int unit) = 0;  // `unit`: one eighth of a row's height, in pixels
+  virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
+  void Move(HWND control, int left, int top, int width, int height);
+  // The width of `control`'s text in the window font, in pixels.
+  int TextWidth(HWND control) const;
+
+  HINSTANCE instance_ = nullptr;
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  unsigned dpi_ = 96;
+  DensityFunctions density_{};
+  int defaultButton_ = 0;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+class SensorWindow final : public GridWindow, private SensorWindowView {
+ public:
+  enum Id : int {
+    kSensor = 200,
+    kOwnValues,
+    kR0,
+    kA,
+    kB,
+    kC,
+    kToTemperature,
+    kToResistance,
+    kValue,
+    kResult,
+    kRange,
+    kCalculate,
+    kFit,
+  };
+
+  SensorWindow(HINSTANCE instance, SensorWindowServices services);
+  ~SensorWindow() override;
+
+  HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+  // The label before the value and the result fields.
+  HWND ValueLabel() const { return valueLabel_; }
+  HWND ResultLabel() const { return resultLabel_; }
+  FitWindow* Fit() const { return fit_.get(); }
+  void Show(int showCommand);
+
+ protected:
+  void Place(int unit) override;
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void Command(int id, int code);
+  void Run(void (SensorWindowLogic::*handler)());
+
+  void SetSensorList(const std::vector<std::string>& names) override;
+  std::string Text(SensorControl control) const override;
+  void SetText(SensorControl control, std::string_view text) override;
+  void SetEditable(SensorControl control, bool editable) override;
+  bool OwnValuesChecked() const override;
+  void SetOwnValuesChecked(bool checked) override;
+  bool ToTemperatureChecked() const override;
+  void SetValueLabel(std::string_view text) override;
+  void SetResultLabel(std::string_view text) override;
+  void SetRangeText(std::string_view text) override;
+  void Focus(SensorControl control) override;
+  void NotifyUser(std::string_view text) override;
+  void OpenFitWindow() override;
+
+  static int IdOf(SensorControl control);
+
+  SensorWindowServices services_;
+  SensorWindowLogic logic_;
+  std::array<HWND, kFit - kSensor + 1> labels_{};
+  HWND valueLabel_ = nullptr;
+  HWND resultLabel_ = nullptr;
+  std::unique_ptr<FitWindow> fit_;
+  bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
+};
+
+class FitWindow final : public GridWindow, private FitWindowView {
+ public:
+  enum Id : int { kPoints = 300, kOpen, kFit, kR0, kA, kB, kC, kTable, kPlot, kUse };
+
+  FitWindow(HINSTANCE instance, SensorWindowServices services, std::function<void(const FittedSensor&)> use,
+            std::function<void()> closed);
+
+  HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
+  const ResidualPlot& Plot() const { return plot_; }
+  // A file's bytes in place of the points, as Open and a drop do.
+  void LoadFile(const std::wstring& path);
+
+ protected:
+  void Place(int unit) override;
+  LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  std::string PointsText() const override;
+  void SetPointsText(std::string_view text) override;
+  void SetFittedValues(const std::array<std::string, kOwnValueCount>& texts) override;
+  void SetResiduals(const std::vector<ResidualRow>& rows) override;
+  void SetPlot(const ResidualPlot& plot) override;
+  void NotifyUser(std::string_view text) override;
+  void Close() override;
+
+  static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void PaintPlot(HWND plot, HDC dc) const;
+
+  SensorWindowServices services_;
+  FitWindowLogic logic_;
+  std::function<void()> closed_;
+  ResidualPlot plot_;
+  std::array<HWND, 16> labels_{};
+};
+
+// Runs the message loop until the sensor window is closed, handing each
+// message to the dialog keys of the window it is for.
+int RunMessageLoop(SensorWindow& window);
+
+}  // namespace ohmvist::win32
