@@ -173,6 +173,7 @@ TEST(ConvertProgram, FamiliesAndOwnSensors) {
        {"-s", ",", "-e", "-r", "--r0", "100,012345678", "--cvd-a", "3,90831234567e-03", "--cvd-c=-4,18312345678e-12",
         "--cvd-b", "-5,77512345678e-07", "-100"},
        "", {}, 0, "60,2631\n", {}},
+      {"the largest R0", {"-e", "-c", "Pt100", "--r0", "1000000", "1000000"}, "", {}, 0, "0.0000\n", {}},
       {"an R0 that is no number", {"-e", "--r0", "1OO", "1"}, "", {}, 2, "",
        {"ohmvist-convert: option '--r0': '1OO' is not a number", kTryHelp}},
   };
@@ -206,6 +207,12 @@ TEST(ConvertProgram, FitCalibrationPoints) {
        "--r0 100,152694611 --cvd-a 4,00107620101e-03 --cvd-b -1,31535679053e-06 --cvd-c 6,21805028250e-11\n"
        "-1e2\t60\t60,0089820359\t-23,423\n-50\t80\t79,9041916168\t235,919\n0\t100\t100,152694611\t-381,052\n"
        "1,0E2\t139\t138,907185629\t247,921\n200\t175,00\t175,026946108\t-77,426\n",
+       {}},
+      {"residuals under 1 mK keep the zero before the separator", fit,
+       "0 100\n100 138.5056\n200 175.8559\n300 212.0515\n", {}, 0,
+       "--r0 100.000030000 --cvd-a 3.90829682751e-03 --cvd-b -5.77499826750e-07\n"
+       "0\t100\t100.000030000\t-0.077\n100\t138.5056\t138.505510000\t0.237\n"
+       "200\t175.8559\t175.855990000\t-0.245\n300\t212.0515\t212.051470000\t0.084\n",
        {}},
       {"a point below 0 degC asks for four", fit, "0 100\n-10 96\n100 140\n", {}, 1, "",
        {input + ": 3 points, but fitting R0, A, B and C needs at least 4"}},
