@@ -412,7 +412,9 @@ void Curve::BuildSlices() {
     return slicesNegative_ ? -m : m;
   };
   const CurvePiece& c = iterated_;
+  // Exactly as many as there are, so that no slot lies past the last one.
   std::vector<InverseSlice> slices;
+  slices.reserve(static_cast<std::size_t>(lastSlice - firstSlice_ + 1));
   Extended t = Temperature(r0_ + middle(firstSlice_));
   for (std::uint64_t j = firstSlice_; j <= lastSlice; ++j) {
     if (j > firstSlice_) {

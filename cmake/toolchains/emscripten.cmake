@@ -16,3 +16,10 @@ string(APPEND CMAKE_CXX_FLAGS_INIT " -fexceptions")
 # A page cannot fetch a separate .wasm from a file:// folder, and node 20's
 # fetch rejects a path: every program carries its module inside its script.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1")
+
+# emcc runs its JavaScript optimiser under node when it links, and that needs
+# Debian's node modules (acorn), which node finds only through NODE_PATH. The
+# link step sets it, so that the build folder builds from any shell, with or
+# without the preset's environment.
+set(OHMVIST_NODE_PATH /usr/share/nodejs CACHE PATH "Where node finds the modules emscripten's tools need (acorn)")
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${OHMVIST_NODE_PATH})

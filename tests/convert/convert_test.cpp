@@ -436,6 +436,7 @@ TEST(ParseCommandLine, OwnSensorOptions) {
       {{"-c", "Pt100", "--cvd-c", "1e-12"}, "", "option '--cvd-c' needs -e (--equation)"},
       {{"-e", "--r0", "0"}, "", "option '--r0': '0' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
       {{"-e", "--r0", "-100"}, "", "option '--r0': '-100' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
+      {{"-e", "--r0", "1000000"}, "1000000 - - -", ""},  // the largest R0 is taken
       {{"-e", "--r0", "1000000.1"}, "", "option '--r0': '1000000.1' is no resistance at 0 °C: give a number of ohms above 0 and at most 1000000"},
       {{"-e", "--r0", "100,5"}, "", "option '--r0': '100,5' is not a number"},
       {{"-e", "--cvd-a", ""}, "", "option '--cvd-a': '' is not a number"},
@@ -443,9 +444,23 @@ TEST(ParseCommandLine, OwnSensorOptions) {
        "option '--cvd-a': '1.2345678901234567891e-3' has more than 18 significant digits or a power of ten beyond 1e999"},
       {{"-e", "--r0"}, "", "option '--r0' requires an argument"},
       {{"-e", "-c", "50M", "--cvd-b", "-6e-7"}, "", "option '--cvd-b' is for the platinum families (Pt, П), not '50M'"},
+      // Each coefficient, with a copper and a nickel name, at values that
+      // would make a sensor that rises: only the family refuses them.
+      {{"-e", "-c", "100M", "--cvd-a", "4.28e-3"}, "", "option '--cvd-a' is for the platinum families (Pt, П), not '100M'"},
+      {{"-e", "-c", "50M", "--cvd-c", "8.5154e-10"}, "", "option '--cvd-c' is for the platinum families (Pt, П), not '50M'"},
+      {{"-e", "-c", "53M", "--cvd-a", "4.26e-3"}, "", "option '--cvd-a' is for the platinum families (Pt, П), not '53M'"},
+      {{"-e", "-c", "100Н", "--cvd-a", "5.4963e-3"}, "",
+       "option '--cvd-a' is for the platinum families (Pt, П), not '100Н'"},
+      {{"-e", "-c", "100Н", "--cvd-b", "6.7556e-6"}, "",
+       "option '--cvd-b' is for the platinum families (Pt, П), not '100Н'"},
+      {{"-e", "-c", "100Н", "--cvd-c", "9.2004e-9"}, "",
+       "option '--cvd-c' is for the platinum families (Pt, П), not '100Н'"},
       {{"-e", "--cvd-b", "1e-4"}, "", "option --cvd-b" + rises},
       {{"-e", "--cvd-a", "1e-3", "--cvd-c", "1e-9"}, "", "options --cvd-a, --cvd-c" + rises},
       {{"-e", "--cvd-a", "1e300"}, "",
+       "options --r0 and --cvd-*: the sensor's resistance would pass 1000000000 ohms within -200 to 850 °C"},
+      // Far below zero at -200 degC, while the curve rises and stays small at 850.
+      {{"-e", "--r0", "1000000", "--cvd-c", "-1"}, "",
        "options --r0 and --cvd-*: the sensor's resistance would pass 1000000000 ohms within -200 to 850 °C"},
   };
   for (const Row& row : rows) {
@@ -512,12 +527,19 @@ TEST(ParseCommandLine, FitOption) {
       {{"--fit", "p", "-e"}, Action::kUsageError, "", U'.', excluded},
       {{"-c", "Pt100", "--fit", "p"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit", "p", "20"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "-t"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "-r"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "--r0", "100"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit", "p", "--cvd-a", "3.9e-3"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "--cvd-b", "-5.8e-7"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "--cvd-c", "-4.2e-12"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit"}, Action::kUsageError, "", U'.', "option '--fit' requires an argument"},
       {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.args.back());
+    std::string trace;
+    for (std::string_view a : row.args) trace.append(a).append(" ");
+    SCOPED_TRACE(trace);
     const CommandLine got = ParseCommandLine(row.args, U'.');
     EXPECT_EQ(got.action, row.action);
     EXPECT_EQ(got.error, row.error);

@@ -261,14 +261,24 @@ struct ResultRow {
   const char* input;
   const char* result;
   const char* why;
+  std::optional<Decimal> ownC = std::nullopt;  // a sensor's own C in place of its family's
 };
 
 void ExpectResults(std::span<const ResultRow> rows) {
   for (const ResultRow& row : rows) {
     SCOPED_TRACE(std::string(row.name) + " " + row.input + ": " + row.why);
     Shown shown;
-    EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
-              row.result);
+    if (row.ownC) {
+      Sensor sensor = *SensorNamed(row.name);
+      sensor.c = *row.ownC;
+      const Curve curve(sensor);
+      EXPECT_EQ(Text(row.toResistance ? EquationToResistance(curve, Typed(row.input), shown.recorder())
+                                      : EquationToTemperature(curve, Typed(row.input), shown.recorder())),
+                row.result);
+    } else {
+      EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
+                row.result);
+    }
     EXPECT_TRUE(shown.texts.empty());
   }
 }
@@ -294,6 +304,11 @@ TEST(Equations, KnownResults) {
       {"100\u041D", false, "161.7186", "100.0000", "the branches meet at 100 degC"},
       {"100\u041D", true, "150", "198.6796", "198.679645 by hand, the C term in"},
       {"Pt1000", true, "50", "1193.9713", "1193.97125: ten Pt100s, the half away from zero"},
+      // A C that all but flattens the curve at -200 degC (R there 42.094 ohms):
+      // the slice's cubic is far off, and only the bound on the first Newton
+      // step sends these to the bracket (the step taken gives -198.6594).
+      {"Pt100", false, "42.1", "-198.8146", "the step's bound: near the flat end", Decimal{9405, -14}},
+      {"Pt100", false, "42.2", "-193.8275", "the step's bound: further in", Decimal{9405, -14}},
   };
   ExpectResults(rows);
 }
@@ -402,8 +417,9 @@ TEST(Equations, FourDecimalsRoundHalvesAwayFromZero) {
   }
 }
 
-// Round trips T -> R -> T in the extended format, across every branch and
-// close to where the branches meet: back to within 1e-12 degC.
+// Round trips T -> R -> T in the extended format, across every branch, close
+// to where the branches meet and beyond the range on the iterated side: back
+// to within 1e-12 degC.
 TEST(Equations, RoundTrips) {
   std::mt19937_64 random(17);
   for (const char* name : {"Pt100", "50\u041F", "100\u041F", "50M", "100M", "53M", "Pt10000", "Pt1", "100\u041D",
@@ -413,6 +429,16 @@ TEST(Equations, RoundTrips) {
     std::vector<Extended> temperatures = {Extended::FromInt(curve.lowCelsius()), Extended::FromInt(curve.highCelsius()),
                                           Typed("-0.000001"), Typed("0.000001"), -Extended::FromInt(1) / PowerOfTen(15),
                                           Extended(), Typed("99.999999"), Typed("100.000001"), Typed("100")};
+    // Beyond the end of the iterated side, where the families' curves still
+    // invert (up to 60 degC): resistances in the slices' next power-of-two
+    // interval and further, which no slice holds.
+    const bool nickel = curve.sensor().family->form == Form::kNickel;
+    if (curve.sensor().family->form != Form::kLinear) {
+      for (const char* beyond : {"0.05", "0.5", "2", "10", "59.5"}) {
+        temperatures.push_back(nickel ? Extended::FromInt(curve.highCelsius()) + Typed(beyond)
+                                      : Extended::FromInt(curve.lowCelsius()) - Typed(beyond));
+      }
+    }
     for (int i = 0; i < 1000; ++i) {
       const auto span = static_cast<std::uint64_t>(curve.highCelsius() - curve.lowCelsius()) * 1000000;
       temperatures.push_back(Extended::FromInt(static_cast<std::int64_t>(random() % (span + 1))) / PowerOfTen(6) +

@@ -249,7 +249,10 @@ class WindowTest(PageCase):
         self.assertNotEqual(self.b.focused(), w.radio_e)
 
     def test_pick_from_the_list(self):
-        for how, picked in [("up", "53M"), ("up-down", "Pt100"), ("mouse", "50M"), ("enter", "100П")]:
+        # The last two press a key that would take the field past an end of
+        # the list: its item stays, and so does the focus.
+        for how, picked in [("up", "53M"), ("up-down", "Pt100"), ("mouse", "50M"), ("enter", "100П"),
+                            ("down on the last", "Pt100"), ("up on the first", "100M")]:
             with self.subTest(how):
                 self.load()
                 w = self.w
@@ -260,6 +263,11 @@ class WindowTest(PageCase):
                     self.b.keys(Keys.ARROW_UP)
                     self.b.driver.execute_script("arguments[0].focus()", w.combo)
                     self.b.keys(Keys.ARROW_DOWN)
+                elif how == "down on the last":
+                    self.b.keys(Keys.ARROW_DOWN)
+                elif how == "up on the first":
+                    w.type_into(w.combo, "100M")
+                    self.b.keys(Keys.ARROW_UP)
                 elif how == "mouse":
                     button = self.b.driver.find_element(
                         By.CSS_SELECTOR, f"button[aria-controls='{w.listbox().get_attribute('id')}']")
@@ -279,7 +287,10 @@ class WindowTest(PageCase):
                 self.assertEqual(w.value(w.combo), picked)
                 self.assertFalse(w.listbox().is_displayed())
                 self.assertEqual(w.combo.get_attribute("aria-expanded"), "false")
-                self.assertFocusIsEdit1WithAllSelected()
+                if how.endswith(("last", "first")):
+                    self.assertEqual(self.b.focused(), w.combo)
+                else:
+                    self.assertFocusIsEdit1WithAllSelected()
                 self.assertEqual(w.value(w.edit2), "")
                 self.assertEqual(self.b.boxes(first_timeout=0.1), [])
 

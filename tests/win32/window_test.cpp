@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ struct Boxes {
   HWND form = nullptr;
   HWND pending = nullptr;
   HHOOK hook = nullptr;
+  std::map<HWND, DWORD> openedAt;  // each box's activation, in GetTickCount's milliseconds
 };
 Boxes boxes;
 
@@ -103,16 +106,23 @@ LRESULT CALLBACK CatchBox(int code, WPARAM wParam, LPARAM lParam) {
     auto* hwnd = reinterpret_cast<HWND>(wParam);
     if (ClassOf(hwnd) == L"#32770" && boxes.pending != hwnd) {
       boxes.pending = hwnd;
+      boxes.openedAt[hwnd] = GetTickCount();
       SetTimer(nullptr, 0, 20, ReadAndCloseBox);
     }
   }
   return CallNextHookEx(boxes.hook, code, wParam, lParam);
 }
 
-// A box that stays open is closed after two seconds, so the test fails
-// instead of hanging.
+// A box still open five seconds after it opened is closed, so the test fails
+// instead of hanging. The watchdog looks every second and judges a box by its
+// age, not by being open when it looks: on a loaded machine a box that is on
+// its way to closing may well be open at one of its looks.
+constexpr DWORD kStrayBoxMs = 5000;
 BOOL CALLBACK CloseStrayBox(HWND hwnd, LPARAM) {
-  if (ClassOf(hwnd) == L"#32770") {
+  if (ClassOf(hwnd) != L"#32770") return TRUE;
+  const DWORD now = GetTickCount();
+  const auto opened = boxes.openedAt.try_emplace(hwnd, now).first;  // one the hook missed counts from now
+  if (now - opened->second >= kStrayBoxMs) {
     ADD_FAILURE() << "a message box stayed open: " << Utf8(Text(hwnd));
     EndDialog(hwnd, IDCANCEL);
   }
@@ -133,7 +143,7 @@ class Win32Window : public ::testing::Test {
   void SetUp() override {
     boxes = Boxes{};
     boxes.hook = SetWindowsHookExW(WH_CBT, CatchBox, nullptr, GetCurrentThreadId());
-    watchdog_ = SetTimer(nullptr, 0, 2000, Watchdog);
+    watchdog_ = SetTimer(nullptr, 0, 1000, Watchdog);
     form_ = std::make_unique<TForm1>(
         GetModuleHandleW(nullptr),
         [this] {
@@ -660,9 +670,8 @@ TEST_F(Win32Window, FollowsTheDensityOfItsMonitor) {
   EXPECT_EQ(frame.top, 200);
 }
 
-// Windows 7 and 8 have neither GetDpiForWindow nor GetDpiForMonitor, and
-// Windows 8.1 only the second: the window starts with what there is, lays
-// itself out at that density and calculates.
+// The window laid out at `dpi`: its font as measured there, its client area
+// scaled by that font.
 void ExpectLaidOutAt(const TForm1& form, unsigned dpi) {
   EXPECT_EQ(form.Density(), dpi);
   HFONT font = CreateFontW(-static_cast<int>(std::lround(L::WindowFontPixels(dpi))), 0, 0, 0, FW_NORMAL, FALSE,
@@ -683,45 +692,71 @@ void ExpectLaidOutAt(const TForm1& form, unsigned dpi) {
   EXPECT_EQ(client.bottom, L::Scaled(L::kClientHeight, factor));
 }
 
-class Win32WindowOnWindows7 : public Win32Window {
- protected:
-  Win32WindowOnWindows7() { density_ = DensityFunctions{}; }
-};
-
-TEST_F(Win32WindowOnWindows7, TakesTheSessionDensityAndCalculates) {
+// The density the session was started with (LogPixels).
+unsigned SessionDensity() {
   HDC screen = GetDC(nullptr);
   const auto session = static_cast<unsigned>(GetDeviceCaps(screen, LOGPIXELSX));
   ReleaseDC(nullptr, screen);
+  return session;
+}
+
+// Stand-ins for the lookups Windows 8.1 and 10 add: answers, an answer of 0
+// (which the functions give for a window or monitor they cannot place) and a
+// failure.
+UINT WINAPI WindowAt144(HWND) { return 144; }
+UINT WINAPI WindowAt0(HWND) { return 0; }
+HRESULT WINAPI MonitorAt(HMONITOR monitor, int type, UINT* x, UINT* y, UINT dpi) {
+  EXPECT_NE(monitor, nullptr);
+  EXPECT_EQ(type, 0) << "the effective density";
+  *x = *y = dpi;
+  return S_OK;
+}
+HRESULT WINAPI MonitorAt168(HMONITOR monitor, int type, UINT* x, UINT* y) { return MonitorAt(monitor, type, x, y, 168); }
+HRESULT WINAPI MonitorAt0(HMONITOR monitor, int type, UINT* x, UINT* y) { return MonitorAt(monitor, type, x, y, 0); }
+HRESULT WINAPI MonitorFails(HMONITOR, int, UINT* x, UINT* y) {
+  *x = *y = 0;
+  return E_INVALIDARG;
+}
+
+// Windows 7 and 8 have neither GetDpiForWindow nor GetDpiForMonitor, and
+// Windows 8.1 only the second; either may answer 0 or fail. The window takes
+// the first density that one of them gives, else the session's, lays itself
+// out at it and calculates.
+struct DensitySources {
+  const char* why;
+  DensityFunctions functions;
+  unsigned dpi;  // 0 for the session's
+};
+const DensitySources kDensitySources[] = {
+    {"Windows 7 and 8: the session's", {nullptr, nullptr}, 0},
+    {"Windows 8.1: the monitor's", {nullptr, MonitorAt168}, 168},
+    {"Windows 10: the window's before the monitor's", {WindowAt144, MonitorAt168}, 144},
+    {"the window's answers 0: the monitor's", {WindowAt0, MonitorAt168}, 168},
+    {"the window's and the monitor's answer 0: the session's", {WindowAt0, MonitorAt0}, 0},
+    {"the monitor's answers 0: the session's", {nullptr, MonitorAt0}, 0},
+    {"the monitor's fails: the session's", {WindowAt0, MonitorFails}, 0},
+};
+
+void PrintTo(const DensitySources& sources, std::ostream* out) { *out << sources.why; }
+
+class Win32WindowDensitySources : public Win32Window, public ::testing::WithParamInterface<DensitySources> {
+ protected:
+  Win32WindowDensitySources() { density_ = GetParam().functions; }
+};
+
+TEST_P(Win32WindowDensitySources, TakesTheFirstDensityGivenAndCalculates) {
+  SCOPED_TRACE(GetParam().why);
+  const unsigned session = SessionDensity();
   if (const char* expected = std::getenv("OHMVIST_EXPECT_DPI")) {
     EXPECT_EQ(session, static_cast<unsigned>(std::atoi(expected)));
   }
-  ExpectLaidOutAt(*form_, session);
+  ExpectLaidOutAt(*form_, GetParam().dpi != 0 ? GetParam().dpi : session);
   Press(VK_RETURN);
   EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-HRESULT WINAPI MonitorAt168(HMONITOR monitor, int type, UINT* x, UINT* y) {
-  EXPECT_NE(monitor, nullptr);
-  EXPECT_EQ(type, 0) << "the effective density";
-  *x = *y = 168;
-  return S_OK;
-}
-
-class Win32WindowOnWindows81 : public Win32Window {
- protected:
-  Win32WindowOnWindows81() {
-    density_ = DensityFunctions{};
-    density_.dpiForMonitor = MonitorAt168;
-  }
-};
-
-TEST_F(Win32WindowOnWindows81, TakesTheMonitorDensityAndCalculates) {
-  ExpectLaidOutAt(*form_, 168);
-  Press(VK_RETURN);
-  EXPECT_EQ(Text(C(L::kEdit2)), L"-124,9635");
-  EXPECT_TRUE(boxes.shown.empty());
-}
+INSTANTIATE_TEST_SUITE_P(Sources, Win32WindowDensitySources, ::testing::ValuesIn(kDensitySources));
 
 // Both programs carry the icon and a version record of the project's version;
 // the converter's has its own description, the window's none.
