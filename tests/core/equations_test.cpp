@@ -272,8 +272,8 @@ void ExpectResults(std::span<const ResultRow> rows) {
       Sensor sensor = *SensorNamed(row.name);
       sensor.c = *row.ownC;
       const Curve curve(sensor);
-      EXPECT_EQ(Text(row.toResistance ? EquationToResistance(curve, Typed(row.input), shown.recorder())
-                                      : EquationToTemperature(curve, Typed(row.input), shown.recorder())),
+      EXPECT_EQ(Text(row.toResistance ? EquationToResistance(curve, Typed(row.input))
+                                      : EquationToTemperature(curve, Typed(row.input))),
                 row.result);
     } else {
       EXPECT_EQ(row.toResistance ? ToResistance(row.name, row.input, shown) : ToTemperature(row.name, row.input, shown),
