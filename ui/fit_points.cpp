@@ -165,6 +165,11 @@ class FitReader {
     if (!celsius.value) return Fault{line, celsius.fault};
     Reading ohms = ReadNumber(fields[1], separator_, ohms_, lowestOhms_, false, highestOhms_, language_);
     if (!ohms.value) return Fault{line, ohms.fault};
+    if (points_.size() == kFitPointsAtMost) {
+      const std::string most = std::to_string(kFitPointsAtMost);
+      return Fault{line, std::string(Say(language_, "more than " + most + " points; a calibration needs far fewer",
+                                         "больше " + most + " точек; для градуировки нужно гораздо меньше"))};
+    }
     const auto [seen, added] = firstLineOf_.try_emplace(Key(*celsius.value), line);
     if (!added) {
       const std::string first = std::to_string(seen->second);

@@ -11,7 +11,8 @@
 // whose first character that is no blank is '#' are skipped. Each number must lie
 // in a sensor's range (temperatures from -273.15 to 1000 degC, resistances
 // above 0 and up to 1000000 ohms) with at most 50 decimals, which keeps the
-// exact arithmetic small; temperatures must not repeat.
+// exact arithmetic small; temperatures must not repeat, and there are at
+// most kFitPointsAtMost points.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@
 namespace ohmvist {
 
 inline constexpr int kFitDecimalsAtMost = 50;
+// The most points a fit takes: far more than any calibration has, and few
+// enough that a fit with every number at its longest takes well under a
+// second, so that a window given a whole log file answers at once.
+inline constexpr std::size_t kFitPointsAtMost = 10000;
 // How long a line of points may be, and how much of a text is read at a
 // time, when the points come as one text.
 inline constexpr std::size_t kFitLineLength = std::size_t{1} << 20;

@@ -181,6 +181,13 @@ TEST(ConvertProgram, FamiliesAndOwnSensors) {
   for (const Case& c : cases) Check(c);
 }
 
+// Points at 0.01 degC steps on a straight line, one more than a fit takes.
+std::string TenThousandAndOnePoints() {
+  std::string points;
+  for (int i = 0; i <= 10000; ++i) points += std::to_string(i) + "e-2 " + std::to_string(100000 + i) + "e-3\n";
+  return points;
+}
+
 // --fit: the options line and one line a point, or one message naming the
 // line at fault and nothing on standard output.
 TEST(ConvertProgram, FitCalibrationPoints) {
@@ -242,6 +249,8 @@ TEST(ConvertProgram, FitCalibrationPoints) {
        {input + ": the fitted R0 is not above 0: the points fit no sensor"}},
       {"a curve with its top at a point", fit, "0 100\n100 200\n200 100\n", {}, 1, "",
        {input + ":2: the fitted curve does not rise at this temperature"}},
+      {"more points than any calibration has", fit, TenThousandAndOnePoints(), {}, 1, "",
+       {input + ":10001: more than 10000 points; a calibration needs far fewer"}},
       {"a file that is not there", {"--fit", "no-such-points"}, "", {}, 2, "", {}},
       {"values besides --fit", {"--fit", "-", "5"}, "", {}, 2, "",
        {"ohmvist-convert: option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*", kTryHelp}},
