@@ -170,9 +170,13 @@ EquationMessages MessagesFor(const Curve& curve, char32_t decimalSeparator, Lang
   const std::string low = WithSeparator(curve.lowOhmsText(), decimalSeparator);
   const std::string high = WithSeparator(curve.highOhmsText(), decimalSeparator);
   const std::string between(ListSeparator(decimalSeparator));
-  const std::string ohms = "[" + low + between + high + "]";
-  const std::string celsius =
-      "[" + std::to_string(curve.lowCelsius()) + between + std::to_string(curve.highCelsius()) + "]";
+  // Appended piece by piece: GCC 12's optimiser warns of an overlapping copy,
+  // wrongly, in a chain of + that starts with a literal.
+  std::string ohms = "[";
+  ohms.append(low).append(between).append(high).append("]");
+  std::string celsius = "[";
+  celsius.append(std::to_string(curve.lowCelsius())).append(between).append(std::to_string(curve.highCelsius()));
+  celsius.append("]");
   if (language == Language::kRussian) {
     return {kInputMessage, "Ошибка!\r\nЗначение вне диапазона " + ohms + " Ом",
             "Ошибка!\nПроверьте соответствие диапазону " + celsius + " °С"};

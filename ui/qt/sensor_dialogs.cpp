@@ -137,7 +137,7 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   table->setHorizontalHeaderLabels(headers);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->verticalHeader()->setVisible(false);
-  table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(new QLabel(Q(texts.table), this), 7, 0, 1, 2);
   layout->addWidget(table, 8, 0, 1, 2);
   plot = new ResidualPlotWidget(texts, this);
@@ -191,6 +191,9 @@ void FitDialog::SetFittedValues(const std::array<std::string, kOwnValueCount>& t
 }
 
 void FitDialog::SetResiduals(const std::vector<ResidualRow>& rows) {
+  // Filled with its updates off, then sized once: sizing to the contents on
+  // every new cell would measure the whole table again each time.
+  table->setUpdatesEnabled(false);
   table->setRowCount(static_cast<int>(rows.size()));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::array<const std::string*, 4> cells{&rows[r].celsius, &rows[r].ohms, &rows[r].fittedOhms,
@@ -201,6 +204,8 @@ void FitDialog::SetResiduals(const std::vector<ResidualRow>& rows) {
       table->setItem(static_cast<int>(r), c, item);
     }
   }
+  table->resizeColumnsToContents();
+  table->setUpdatesEnabled(true);
 }
 
 void FitDialog::SetPlot(const ResidualPlot& residuals) { plot->SetPlot(residuals); }

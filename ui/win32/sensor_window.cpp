@@ -431,7 +431,8 @@ FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::fun
     Add(L"EDIT", "", ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_GROUP, kR0 + static_cast<int>(i), WS_EX_CLIENTEDGE);
   }
   named(texts.table);
-  HWND table = Add(WC_LISTVIEWW, "", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
+  HWND table = Add(WC_LISTVIEWW, "",
+                   LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (std::size_t i = 0; i < texts.columns.size(); ++i) {
@@ -544,6 +545,22 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+        const auto row = static_cast<std::size_t>(item.iItem);
+        const auto column = static_cast<std::size_t>(item.iSubItem);
+        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 4 && item.cchTextMax > 0) {
+          const std::wstring& text = cells_[row][column];
+          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+          text.copy(item.pszText, n);
+          item.pszText[n] = L'\0';
+        }
+        return 0;
+      }
+      return GridWindow::Message(message, wParam, lParam);
+    }
     case WM_DROPFILES: {
       auto drop = reinterpret_cast<HDROP>(wParam);
       wchar_t path[MAX_PATH] = {};
@@ -572,24 +589,13 @@ void FitWindow::SetFittedValues(const std::array<std::string, kOwnValueCount>& t
 }
 
 void FitWindow::SetResiduals(const std::vector<ResidualRow>& rows) {
-  HWND table = Control(kTable);
-  SendMessageW(table, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(table, LVM_DELETEALLITEMS, 0, 0);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::array<const std::string*, 4> cells{&rows[r].celsius, &rows[r].ohms, &rows[r].fittedOhms,
-                                                  &rows[r].millikelvin};
-    for (int c = 0; c < 4; ++c) {
-      std::wstring text = Wide(*cells[static_cast<std::size_t>(c)]);
-      LVITEMW item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = static_cast<int>(r);
-      item.iSubItem = c;
-      item.pszText = text.data();
-      SendMessageW(table, c == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, c == 0 ? 0 : r,
-                   reinterpret_cast<LPARAM>(&item));
-    }
+  cells_.clear();
+  cells_.reserve(rows.size());
+  for (const ResidualRow& row : rows) {
+    cells_.push_back({Wide(row.celsius), Wide(row.ohms), Wide(row.fittedOhms), Wide(row.millikelvin)});
   }
-  SendMessageW(table, WM_SETREDRAW, TRUE, 0);
+  HWND table = Control(kTable);
+  SendMessageW(table, LVM_SETITEMCOUNT, cells_.size(), 0);
   InvalidateRect(table, nullptr, TRUE);
 }
 

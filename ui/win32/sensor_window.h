@@ -174,6 +174,9 @@ class FitWindow final : public GridWindow, private FitWindowView {
   FitWindowLogic logic_;
   std::function<void()> closed_;
   ResidualPlot plot_;
+  // The list asks for each cell it shows (a virtual list): filling it is
+  // one message however many points there are.
+  std::vector<std::array<std::wstring, 4>> cells_;
   std::array<HWND, 16> labels_{};
 };
 

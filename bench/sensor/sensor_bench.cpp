@@ -1,0 +1,111 @@
+// The sensor and fit windows' logic without a toolkit: one Calculate (reading
+// the sensor and its own values, building its curve, converting and writing
+// the result), and one fit of 1,000 calibration points with its table and
+// plot data. Views that keep their texts stand in for the windows.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "ui/fit_window.h"
+#include "ui/sensor_window.h"
+
+namespace ohmvist {
+namespace {
+
+class SensorView : public SensorWindowView {
+ public:
+  std::map<SensorControl, std::string> texts;
+  bool own = false;
+  bool toTemperature = true;
+  void SetSensorList(const std::vector<std::string>&) override {}
+  std::string Text(SensorControl c) const override {
+    const auto found = texts.find(c);
+    return found == texts.end() ? std::string() : found->second;
+  }
+  void SetText(SensorControl c, std::string_view text) override { texts[c] = text; }
+  void SetEditable(SensorControl, bool) override {}
+  bool OwnValuesChecked() const override { return own; }
+  void SetOwnValuesChecked(bool checked) override { own = checked; }
+  bool ToTemperatureChecked() const override { return toTemperature; }
+  void SetValueLabel(std::string_view) override {}
+  void SetResultLabel(std::string_view) override {}
+  void SetRangeText(std::string_view) override {}
+  void Focus(SensorControl) override {}
+  void NotifyUser(std::string_view) override { std::abort(); }
+  void OpenFitWindow() override {}
+};
+
+class FitView : public FitWindowView {
+ public:
+  std::string points;
+  std::size_t rows = 0;
+  std::string PointsText() const override { return points; }
+  void SetPointsText(std::string_view text) override { points = text; }
+  void SetFittedValues(const std::array<std::string, kOwnValueCount>&) override {}
+  void SetResiduals(const std::vector<ResidualRow>& r) override { rows = r.size(); }
+  void SetPlot(const ResidualPlot&) override {}
+  void NotifyUser(std::string_view) override { std::abort(); }
+  void Close() override {}
+};
+
+// A sensor, own values or not, and a value, as typed.
+void BM_SensorCalculate(benchmark::State& state, const char* sensor, bool own, bool toTemperature,
+                        const char* value) {
+  SensorView view;
+  SensorWindowLogic logic(view, Language::kRussian, U',');
+  logic.Start();
+  view.texts[SensorControl::kSensor] = sensor;
+  logic.SensorChanged();
+  view.own = own;
+  logic.OwnValuesClicked();
+  if (own) {
+    view.texts[SensorControl::kR0] = "1000,12";
+    view.texts[SensorControl::kA] = "3,9092e-3";
+  }
+  view.toTemperature = toTemperature;
+  view.texts[SensorControl::kValue] = value;
+  for (auto _ : state) {
+    logic.Calculate();
+    benchmark::DoNotOptimize(view.texts[SensorControl::kResult]);
+  }
+}
+BENCHMARK_CAPTURE(BM_SensorCalculate, pt1000_below_zero, "Pt1000", false, true, "842,7")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SensorCalculate, certificate, "Pt1000", true, true, "1385,4")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SensorCalculate, nickel_to_ohms, "100Н", false, false, "150,5")->Unit(benchmark::kMicrosecond);
+
+// 1,000 points of a Pt100 with 5 decimals, -200 to 850 degC, off the curve
+// by up to a millikelvin's worth.
+std::string ThousandPoints() {
+  std::string points;
+  char line[64];
+  for (int i = 0; i < 1000; ++i) {
+    const double t = -200 + i * 1.05;
+    const double r = 100 * (1 + 3.9083e-3 * t - 5.775e-7 * t * t) + 0.0004 * std::sin(i * 0.7);
+    std::snprintf(line, sizeof line, "%.2f;%.5f\n", t, r);
+    points += line;
+  }
+  for (char& c : points) {
+    if (c == '.') c = ',';
+  }
+  return points;
+}
+
+void BM_FitThousandPoints(benchmark::State& state) {
+  FitView view;
+  FitWindowLogic logic(view, Language::kRussian, U',', [](const FittedSensor&) {});
+  logic.LoadPoints(ThousandPoints());
+  for (auto _ : state) {
+    logic.Fit();
+    benchmark::DoNotOptimize(view.rows);
+  }
+  if (view.rows != 1000) state.SkipWithError("the points did not fit");
+}
+BENCHMARK(BM_FitThousandPoints)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ohmvist
+
+BENCHMARK_MAIN();
