@@ -8,69 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/sensor_window/recording_views.h"
 #include "ui/fit_points.h"
 #include "ui/fit_window.h"
 
 namespace ohmvist {
 namespace {
-
-using Log = std::vector<std::string>;
-
-const char* Name(SensorControl c) {
-  switch (c) {
-    case SensorControl::kSensor: return "sensor";
-    case SensorControl::kR0: return "R0";
-    case SensorControl::kA: return "A";
-    case SensorControl::kB: return "B";
-    case SensorControl::kC: return "C";
-    case SensorControl::kValue: return "value";
-    case SensorControl::kResult: return "result";
-  }
-  return "?";
-}
-
-// A sensor window that keeps its controls' state and records the focus and
-// every box, in order.
-class RecordingSensorView : public SensorWindowView {
- public:
-  std::vector<std::string> list;
-  std::map<SensorControl, std::string> texts;
-  std::map<SensorControl, bool> editable;
-  bool own = false;
-  bool toTemperature = true;
-  std::string valueLabel, resultLabel, range;
-  Log log;  // boxes, focus and the fit window
-
-  void SetSensorList(const std::vector<std::string>& names) override { list = names; }
-  std::string Text(SensorControl c) const override {
-    const auto found = texts.find(c);
-    return found == texts.end() ? "" : found->second;
-  }
-  void SetText(SensorControl c, std::string_view text) override { texts[c] = text; }
-  void SetEditable(SensorControl c, bool on) override { editable[c] = on; }
-  bool OwnValuesChecked() const override { return own; }
-  void SetOwnValuesChecked(bool checked) override { own = checked; }
-  bool ToTemperatureChecked() const override { return toTemperature; }
-  void SetValueLabel(std::string_view text) override { valueLabel = text; }
-  void SetResultLabel(std::string_view text) override { resultLabel = text; }
-  void SetRangeText(std::string_view text) override { range = text; }
-  void Focus(SensorControl c) override { log.push_back(std::string("focus ") + Name(c)); }
-  void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
-  void OpenFitWindow() override { log.push_back("fit window"); }
-
-  std::string Editable() const {
-    std::string out;
-    for (const SensorControl c : {SensorControl::kR0, SensorControl::kA, SensorControl::kB, SensorControl::kC}) {
-      const auto found = editable.find(c);
-      out += found != editable.end() && found->second ? '+' : '-';
-    }
-    return out;
-  }
-  std::string Own() const {
-    return Text(SensorControl::kR0) + " " + Text(SensorControl::kA) + " " + Text(SensorControl::kB) + " " +
-           Text(SensorControl::kC);
-  }
-};
 
 TEST(SensorWindow, StartsOnPt100WithItsValuesAndRange) {
   RecordingSensorView view;
@@ -205,26 +148,6 @@ TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
     EXPECT_EQ(view.log, row.log);
   }
 }
-
-// The fit window's side: the same numbers as the converter's --fit, a
-// spreadsheet's points read, a refusal naming its line, and the values
-// handed to the sensor window.
-class RecordingFitView : public FitWindowView {
- public:
-  std::string points;
-  std::array<std::string, kOwnValueCount> values;
-  std::vector<ResidualRow> rows;
-  ResidualPlot plot;
-  Log log;
-
-  std::string PointsText() const override { return points; }
-  void SetPointsText(std::string_view text) override { points = text; }
-  void SetFittedValues(const std::array<std::string, kOwnValueCount>& v) override { values = v; }
-  void SetResiduals(const std::vector<ResidualRow>& r) override { rows = r; }
-  void SetPlot(const ResidualPlot& p) override { plot = p; }
-  void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
-  void Close() override { log.push_back("close"); }
-};
 
 TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
   // Five points on Pt100's curve, from a spreadsheet: a byte-order mark,
