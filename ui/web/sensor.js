@@ -129,10 +129,16 @@ var OhmvistSensor = (() => {
     svg.setAttribute('height', height);
     const font = 13;
     const area = {left: 56, top: font + 10, right: width - 12, bottom: height - 2 * font - 14};
-    let lowT = Math.min(...points.map((p) => p.t)), highT = Math.max(...points.map((p) => p.t));
-    if (highT === lowT) highT = lowT + 1;
-    let largest = Math.max(...points.map((p) => Math.abs(p.mk)));
+    let lowest = Infinity, highest = -Infinity, largest = 0;
+    for (const p of points) {
+      lowest = Math.min(lowest, p.t);
+      highest = Math.max(highest, p.t);
+      largest = Math.max(largest, Math.abs(p.mk));
+    }
     if (!(largest > 0)) largest = 1;
+    // A margin on either side keeps the end points off the frame.
+    const margin = highest > lowest ? (highest - lowest) / 25 : 1;
+    const lowT = lowest - margin, highT = highest + margin;
     const middle = (area.top + area.bottom) / 2;
     const x = (t) => area.left + (t - lowT) / (highT - lowT) * (area.right - area.left);
     const y = (mk) => middle - mk / largest * (area.bottom - area.top) / 2;
@@ -146,10 +152,22 @@ var OhmvistSensor = (() => {
         text(area.left - 6, middle + font / 3, 'end', '0'),
         text(area.left - 6, area.bottom + font / 3, 'end', axisNumber(-largest)),
         text(4, font, 'start', plot.axes[1], {class: 'axis'}),
-        text(area.left, area.bottom + font + 4, 'start', axisNumber(lowT)),
-        text(area.right, area.bottom + font + 4, 'end', axisNumber(highT)),
+        text(x(lowest), area.bottom + font + 4, 'middle', axisNumber(lowest)),
+        text(x(highest), area.bottom + font + 4, 'middle', axisNumber(highest)),
         text((area.left + area.right) / 2, height - 4, 'middle', plot.axes[0], {class: 'axis'}));
-    for (const p of points) svg.append(svgElement('circle', {cx: x(p.t), cy: y(p.mk), r: 4, class: 'point'}));
+    // Many more points than pixels: of each column of pixels, its highest
+    // and lowest point, which look the same and draw in a moment.
+    let shown = points;
+    if (points.length > 4 * width) {
+      const columns = new Map();
+      for (const p of points) {
+        const column = Math.round(x(p.t));
+        const [low, high] = columns.get(column) || [p, p];
+        columns.set(column, [p.mk < low.mk ? p : low, p.mk > high.mk ? p : high]);
+      }
+      shown = [...columns.values()].flat();
+    }
+    for (const p of shown) svg.append(svgElement('circle', {cx: x(p.t), cy: y(p.mk), r: 4, class: 'point'}));
   }
 
   function setPlot(values, description) {
@@ -163,12 +181,19 @@ var OhmvistSensor = (() => {
   // ----- the fit window ---------------------------------------------------------
   let fitOpener = null;
 
+  // While the fit window is open, the rest of the page takes no input.
+  function setBehindFit(inert) {
+    for (const e of document.body.children) {
+      if (e !== fitOverlay && e.tagName !== 'SCRIPT' && e.tagName !== 'DIALOG') e.inert = inert;
+    }
+  }
+
   function openFit() {
     fitFields.forEach((f) => { f.value = ''; });
     setResiduals('');
     setPlot([], '');
     fitOverlay.hidden = false;
-    sensorWindow.inert = true;
+    setBehindFit(true);
     fitOpener = document.activeElement;
     fitFields[0].focus();
   }
@@ -176,7 +201,7 @@ var OhmvistSensor = (() => {
   function closeFit() {
     if (fitOverlay.hidden) return;
     fitOverlay.hidden = true;
-    sensorWindow.inert = false;
+    setBehindFit(false);
     (fitOpener && fitOpener.isConnected ? fitOpener : $('open-fit')).focus();
   }
 
