@@ -102,7 +102,9 @@ var OhmvistSensor = (() => {
 
   // ----- the residual plot, drawn in SVG ----------------------------------------
   const svgNS = 'http://www.w3.org/2000/svg';
-  const plot = {svg: $('plot'), figure: fitWindow.querySelector('.plot'), points: [], axes: ['', '']};
+  // The width is the fit window's column, as its ResizeObserver last saw it,
+  // so that drawing forces no layout of the table just filled.
+  const plot = {svg: $('plot'), figure: fitWindow.querySelector('.plot'), points: [], axes: ['', ''], width: 0};
 
   function svgElement(name, attributes, text) {
     const e = document.createElementNS(svgNS, name);
@@ -122,7 +124,7 @@ var OhmvistSensor = (() => {
     const {svg, points} = plot;
     svg.replaceChildren();
     if (points.length === 0) return;
-    const width = Math.max(240, Math.round(plot.figure.clientWidth || 480));
+    const width = Math.max(240, Math.round(plot.width || 480));
     const height = Math.round(Math.min(280, Math.max(180, width * 0.55)));
     svg.setAttribute('viewBox', `0 0 ${width} ${height}`);
     svg.setAttribute('width', width);
@@ -167,7 +169,9 @@ var OhmvistSensor = (() => {
       }
       shown = [...columns.values()].flat();
     }
-    for (const p of shown) svg.append(svgElement('circle', {cx: x(p.t), cy: y(p.mk), r: 4, class: 'point'}));
+    const dots = document.createDocumentFragment();
+    for (const p of shown) dots.append(svgElement('circle', {cx: x(p.t), cy: y(p.mk), r: 4, class: 'point'}));
+    svg.append(dots);
   }
 
   function setPlot(values, description) {
@@ -281,13 +285,13 @@ var OhmvistSensor = (() => {
         loadFile(e.dataTransfer.files[0]);
       }
     });
-    let width = 0;
-    new ResizeObserver(() => {
-      if (plot.figure.clientWidth !== width) {
-        width = plot.figure.clientWidth;
+    new ResizeObserver(([entry]) => {
+      const width = Math.round(entry.contentRect.width);
+      if (width > 0 && width !== plot.width) {
+        plot.width = width;
         drawPlot();
       }
-    }).observe(plot.figure);
+    }).observe(fitWindow.querySelector('.fields'));
     window.addEventListener('languagechange', () => run('ohmvist_sensor_read_decimal_separator'));
   }
 
