@@ -380,6 +380,25 @@ class FitTest(SensorCase):
         self.assertEqual(self.calculate("Pt100", None, False, "100"), [])
         self.assertEqual(p.quantity(readonly=True).get_attribute("value"), "138,9072")
 
+    def test_a_long_table_scrolls(self):
+        # 1,000 points: the page holds only the rows in sight of the table's
+        # box, and the rows it scrolls to.
+        p, d = self.p, self.b.driver
+        self.open_fit()
+        points = "\n".join(f"{t};{100 * (1 + 3.9083e-3 * t - 5.775e-7 * t * t):.6f}".replace(".", ",")
+                           for t in range(1000))
+        d.execute_script("arguments[0].value = arguments[1]", p["points"], points)
+        p["fit"].click()
+        table = p["table"]
+        self.assertEqual(table.get_attribute("aria-rowcount"), "1001")
+
+        def first_cells():
+            return [td.text for td in table.find_elements(By.CSS_SELECTOR, "tbody tr:not([aria-hidden]) td:first-child")]
+        self.assertEqual(first_cells()[0], "0")
+        self.assertLess(len(first_cells()), 1000)
+        d.execute_script("arguments[0].parentElement.scrollTop = 1e9", table)
+        self.b.wait(lambda: first_cells()[-1:] == ["999"], 5, "the last row")
+
     def test_a_refusal_clears_and_escape_closes(self):
         p = self.p
         self.open_fit()

@@ -209,18 +209,58 @@ var OhmvistSensor = (() => {
     (fitOpener && fitOpener.isConnected ? fitOpener : $('open-fit')).focus();
   }
 
+  // The table of residuals. Up to `allRows` rows are all in the page; more
+  // are shown a window of them at a time, where the table's box has been
+  // scrolled to, between two empty rows that keep the whole table's height:
+  // a table of 100,000 rows would take the browser many seconds to lay out.
+  const residuals = {
+    table: $('residuals'), box: fitWindow.querySelector('.table'), rows: [], rowHeight: 0,
+    allRows: 200, shown: 100,
+  };
+
+  function residualRow(i) {
+    const tr = document.createElement('tr');
+    tr.setAttribute('aria-rowindex', i + 2);  // after the header
+    for (const cell of residuals.rows[i].split('\t')) {
+      const td = document.createElement('td');
+      td.textContent = cell;
+      tr.append(td);
+    }
+    return tr;
+  }
+
+  function spacer(rows) {
+    const tr = document.createElement('tr');
+    tr.setAttribute('aria-hidden', 'true');
+    tr.style.height = rows * residuals.rowHeight + 'px';
+    return tr;
+  }
+
+  function showResidualRows() {
+    const {rows, box, table} = residuals;
+    const body = table.tBodies[0];
+    if (rows.length <= residuals.allRows) {
+      body.replaceChildren(...rows.map((_, i) => residualRow(i)));
+      return;
+    }
+    if (residuals.rowHeight === 0) {
+      body.replaceChildren(residualRow(0));
+      residuals.rowHeight = body.rows[0].getBoundingClientRect().height || 20;
+    }
+    const first = Math.max(0, Math.min(rows.length - residuals.shown,
+                                       Math.floor(box.scrollTop / residuals.rowHeight) - residuals.shown / 4));
+    const shown = [];
+    for (let i = first; i < first + residuals.shown; ++i) shown.push(residualRow(i));
+    body.replaceChildren(spacer(first), ...shown, spacer(rows.length - first - residuals.shown));
+  }
+
   // Rows of cells, a tab between cells and a line feed after each row.
   function setResiduals(text) {
-    const body = $('residuals').tBodies[0];
-    body.replaceChildren(...text.split('\n').filter((row) => row !== '').map((row) => {
-      const tr = document.createElement('tr');
-      for (const cell of row.split('\t')) {
-        const td = document.createElement('td');
-        td.textContent = cell;
-        tr.append(td);
-      }
-      return tr;
-    }));
+    residuals.rows = text.split('\n').filter((row) => row !== '');
+    residuals.table.setAttribute('aria-rowcount', residuals.rows.length + 1);
+    residuals.box.classList.toggle('long', residuals.rows.length > residuals.allRows);
+    residuals.box.scrollTop = 0;
+    showResidualRows();
   }
 
   // Files larger than this hold no calibration; the rest is not read.
@@ -266,6 +306,15 @@ var OhmvistSensor = (() => {
       radio.addEventListener('change', () => { if (radio.checked) run('ohmvist_sensor_direction_changed'); });
     }
     $('fit-points').addEventListener('click', () => run('ohmvist_fit_fit'));
+    let scrolled = false;
+    residuals.box.addEventListener('scroll', () => {
+      if (scrolled || residuals.rows.length <= residuals.allRows) return;
+      scrolled = true;
+      requestAnimationFrame(() => {
+        scrolled = false;
+        showResidualRows();
+      });
+    });
     $('use-fit').addEventListener('click', () => run('ohmvist_fit_use'));
     const open = $('open-file');
     open.addEventListener('change', () => {
