@@ -393,7 +393,8 @@ class FitTest(SensorCase):
         self.assertEqual(table.get_attribute("aria-rowcount"), "1001")
 
         def first_cells():
-            return [td.text for td in table.find_elements(By.CSS_SELECTOR, "tbody tr:not([aria-hidden]) td:first-child")]
+            cells = table.find_elements(By.CSS_SELECTOR, "tbody tr:not([aria-hidden]) td:first-child")
+            return [td.text for td in cells]
         self.assertEqual(first_cells()[0], "0")
         self.assertLess(len(first_cells()), 1000)
         d.execute_script("arguments[0].parentElement.scrollTop = 1e9", table)

@@ -11,7 +11,8 @@ var OhmvistSensor = (() => {
   const fitOverlay = $('fit-overlay');
   const fitWindow = $('fit');
 
-  // sensor_page.cpp's SensorControl and FitControl numbers, in their order.
+  // By the numbers the module sends: SensorControl's (ui/sensor_window.h),
+  // and the fit window's points, R0, A, B, C.
   const sensorFields = ['sensor-name', 'own-r0', 'own-a', 'own-b', 'own-c', 'value', 'result'].map($);
   const fitFields = ['points', 'fit-r0', 'fit-a', 'fit-b', 'fit-c'].map($);
 

@@ -128,9 +128,7 @@ class SensorPageView final : public ohmvist::SensorWindowView {
     for (const std::string& name : names) text += (text.empty() ? "" : "\n") + name;
     JsSetSensorList(text.data(), Length(text));
   }
-  std::string Text(SensorControl control) const override {
-    return TakeText(JsSensorText(static_cast<int>(control)));
-  }
+  std::string Text(SensorControl control) const override { return TakeText(JsSensorText(static_cast<int>(control))); }
   void SetText(SensorControl control, std::string_view text) override {
     JsSetSensorText(static_cast<int>(control), text.data(), Length(text));
   }
@@ -230,7 +228,9 @@ EMSCRIPTEN_KEEPALIVE void ohmvist_fit_use() {
 EMSCRIPTEN_KEEPALIVE void ohmvist_fit_load_points() {
   int size = 0;
   unsigned char* bytes = JsTakeLoadedBytes(&size);
-  if (fitLogic) fitLogic->LoadPoints(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  if (fitLogic) {
+    fitLogic->LoadPoints(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  }
   std::free(bytes);
 }
 }
