@@ -1,11 +1,14 @@
-"""How fast the web page starts and calculates, in headless Chromium.
+"""How fast the web pages start and calculate, in headless Chromium.
 
-Prints medians over `rounds` fresh loads of the page from a local server:
-the time from navigation until Calculate can first be pressed (the window's
-aria-busy gone, marked by the page as it happens), and the time of one
-Calculate, from a press of Button1 until Edit2 holds the result (the press is
-a DOM click, so no WebDriver round trip is counted; with no message box the
-handler completes within the click).
+Prints medians over `rounds` fresh loads of each page from a local server.
+The calculator (index.html): the time from navigation until Calculate can
+first be pressed (the window's aria-busy gone, marked by the page as it
+happens), and the time of one Calculate, from a press of Button1 until Edit2
+holds the result (the press is a DOM click, so no WebDriver round trip is
+counted; with no message box the handler completes within the click). The
+sensor page (sensor.html): the same first possible Calculate, and a fit of
+1,000 points with its table and plot, from a click of Fit until the plot is
+drawn (the handler draws it before the click returns).
 
 Usage: page_bench.py PAGE_DIR [rounds]
 """
@@ -16,6 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from browser import Browser, Server  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
 
 CALCULATE = """
 const [button, edit2, presses, done] = arguments;
@@ -35,6 +39,48 @@ const [button, edit2, presses, done] = arguments;
 """
 
 
+# 1,000 points on Pt100's curve (A and B alone: all at or above 0 degC), the
+# resistances to six decimals, as a logger would write them with commas.
+POINTS = "\n".join(
+    f"{t / 100:.2f};{100 * (1 + 3.9083e-3 * t / 100 - 5.775e-7 * (t / 100) ** 2):.6f}".replace(".", ",")
+    for t in range(0, 85000, 85))
+
+FIT = """
+const [fit, plot, rounds, done] = arguments;
+(async () => {
+  const times = [];
+  for (let i = 0; i < rounds; ++i) {
+    const start = performance.now();
+    fit.click();
+    const end = performance.now();
+    if (plot.querySelectorAll('circle').length !== 1000) throw new Error('no plot of 1000 points');
+    times.push(end - start);
+    await new Promise((resolve) => setTimeout(resolve));
+  }
+  return times;
+})().then(done, (e) => done(String(e)));
+"""
+
+
+def sensor_page(browser, url, rounds):
+    """The sensor page's first possible Calculate over `rounds` loads, and
+    the fits of 1,000 points in the last one."""
+    ready = []
+    for _ in range(rounds):
+        browser.driver.get(url)
+        browser.wait_ready()
+        ready.append(browser.driver.execute_script(
+            "return performance.getEntriesByName('ohmvist-ready')[0].startTime"))
+    d = browser.driver
+    d.find_element(By.ID, "open-fit").click()
+    points = d.find_element(By.ID, "points")
+    d.execute_script("arguments[0].value = arguments[1]", points, POINTS)
+    fits = d.execute_async_script(FIT, d.find_element(By.ID, "fit-points"), d.find_element(By.ID, "plot"), rounds)
+    if isinstance(fits, str):
+        raise RuntimeError(fits)
+    return ready, fits
+
+
 def main():
     page = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
@@ -51,6 +97,7 @@ def main():
             if isinstance(times, str):
                 raise RuntimeError(times)
             calculate.extend(times)
+        sensor_ready, fits = sensor_page(browser, server.url + "sensor.html", rounds)
     finally:
         browser.quit()
         server.stop()
@@ -60,6 +107,10 @@ def main():
     # The page's clock ticks in 0.1 ms steps, so the mean says more than the median.
     print(f"one Calculate: mean {statistics.mean(calculate) * 1000:.0f} us, "
           f"median {statistics.median(calculate) * 1000:.0f} us, max {max(calculate) * 1000:.0f} us")
+    print(f"sensor.html, navigation to first possible Calculate: median {statistics.median(sensor_ready):.1f} ms "
+          f"(min {min(sensor_ready):.1f}, max {max(sensor_ready):.1f}; target under 1000 ms)")
+    print(f"sensor.html, a fit of 1,000 points with its table and plot: median {statistics.median(fits):.1f} ms "
+          f"(min {min(fits):.1f}, max {max(fits):.1f}; target under 100 ms)")
 
 
 if __name__ == "__main__":

@@ -352,6 +352,13 @@ var OhmvistPage = (() => {
     performance.mark('ohmvist-ready');  // for the start-up benchmark
   }
 
+  // The link to the sensor page, below the window, in the user's language.
+  const sensorLink = document.getElementById('sensor-link');
+  if (sensorLink && !/^ru\b/i.test(navigator.language || '')) {
+    sensorLink.textContent = 'Any sensor';
+    sensorLink.lang = 'en';
+  }
+
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }

@@ -1,0 +1,248 @@
+// The sensor window and the fit window as a web page (sensor.html), in
+// WebAssembly.
+//
+// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h) and
+// FitWindowLogic (ui/fit_window.h). This file gives the page's elements their
+// texts in the user's language, implements both views on them by calling
+// into sensor.js, and exports one function per event for sensor.js to call.
+// The fit window is a region of the same page, shown over the sensor window;
+// each opening starts it empty with a new FitWindowLogic, as a new window
+// would. A message box is a modal <dialog> that nothing behind takes input
+// while it is open; NotifyUser returns at once, and a focus asked for after
+// it (the field at fault) is given when the box has closed, as with the
+// desktop's modal boxes.
+#include <emscripten.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/fit_window.h"
+#include "ui/form1.h"
+#include "ui/sensor_window.h"
+
+namespace {
+
+using ohmvist::FitWindowTexts;
+using ohmvist::Language;
+using ohmvist::SensorControl;
+using ohmvist::SensorWindowTexts;
+
+// sensor.js: the page's side of each operation. Texts cross as UTF-8 pointers
+// with their length; texts coming back are UTF-8 in memory from malloc, which
+// the caller frees. Controls cross as their SensorControl number, or as the
+// fit window's field number (the points, then R0, A, B, C).
+EM_JS(void, JsSetLabel, (const char* id, const char* text, int length),
+      { OhmvistSensor.setLabel(UTF8ToString(id), UTF8ToString(text, length)); });
+EM_JS(void, JsSetDocument, (const char* title, int length, bool russian),
+      { OhmvistSensor.setDocument(UTF8ToString(title, length), russian ? 'ru' : 'en'); });
+// The accessible names of the range and of the plot, and the plot's axes.
+EM_JS(void, JsSetNames, (const char* range, const char* plot, const char* celsius, const char* millikelvin), {
+  OhmvistSensor.setNames(UTF8ToString(range), UTF8ToString(plot), UTF8ToString(celsius), UTF8ToString(millikelvin));
+});
+EM_JS(bool, JsRussian, (), { return OhmvistSensor.language() === 'ru'; });
+EM_JS(void, JsSetSensorList, (const char* text, int length),
+      { OhmvistSensor.setSensorList(UTF8ToString(text, length)); });
+EM_JS(char*, JsSensorText, (int control), {
+  const text = OhmvistSensor.sensorText(control);
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+EM_JS(void, JsSetSensorText, (int control, const char* text, int length),
+      { OhmvistSensor.setSensorText(control, UTF8ToString(text, length)); });
+EM_JS(void, JsSetEditable, (int control, bool editable), { OhmvistSensor.setEditable(control, editable); });
+EM_JS(bool, JsOwnValuesChecked, (), { return OhmvistSensor.ownValuesChecked(); });
+EM_JS(void, JsSetOwnValuesChecked, (bool checked), { OhmvistSensor.setOwnValuesChecked(checked); });
+EM_JS(bool, JsToTemperatureChecked, (), { return OhmvistSensor.toTemperatureChecked(); });
+EM_JS(void, JsSetRange, (const char* text, int length), { OhmvistSensor.setRange(UTF8ToString(text, length)); });
+EM_JS(void, JsFocusSensorField, (int control), { OhmvistSensor.focusSensorField(control); });
+EM_JS(void, JsOpenFit, (), { OhmvistSensor.openFit(); });
+EM_JS(void, JsCloseFit, (), { OhmvistSensor.closeFit(); });
+EM_JS(char*, JsFitText, (int field), {
+  const text = OhmvistSensor.fitText(field);
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+EM_JS(void, JsSetFitText, (int field, const char* text, int length),
+      { OhmvistSensor.setFitText(field, UTF8ToString(text, length)); });
+EM_JS(void, JsSetResiduals, (const char* text, int length),
+      { OhmvistSensor.setResiduals(UTF8ToString(text, length)); });
+// `values` holds `count` doubles: each point's temperature, then its residual.
+EM_JS(void, JsSetPlot, (const double* values, int count, const char* description, int length), {
+  OhmvistSensor.setPlot(Array.from(HEAPF64.subarray(values >> 3, (values >> 3) + count)),
+                        UTF8ToString(description, length));
+});
+// The bytes of the file just opened or dropped, copied into memory from
+// malloc that the caller frees; its size is written to `size`.
+EM_JS(unsigned char*, JsTakeLoadedBytes, (int* size), {
+  const bytes = OhmvistSensor.takeLoadedBytes() || new Uint8Array(0);
+  const copy = _malloc(bytes.length + 1);
+  HEAPU8.set(bytes, copy);
+  HEAP32[size >> 2] = bytes.length;
+  return copy;
+});
+// The first two UTF-16 units of the browser's decimal separator (0 where the
+// text is shorter), the low one in the low half.
+EM_JS(unsigned, JsDecimalSeparator, (), {
+  const text = OhmvistSensor.decimalSeparator();
+  return ((text.length > 0 ? text.charCodeAt(0) : 0) | ((text.length > 1 ? text.charCodeAt(1) : 0) << 16)) >>> 0;
+});
+EM_JS(void, JsReady, (), { OhmvistSensor.ready(); });
+EM_JS(void, JsShowBox, (const char* caption, const char* text, int length),
+      { OhmvistSensor.showBox(UTF8ToString(caption), UTF8ToString(text, length)); });
+
+int Length(std::string_view text) { return static_cast<int>(text.size()); }
+
+std::string TakeText(char* text) {
+  std::string copy(text);
+  std::free(text);
+  return copy;
+}
+
+void SetLabel(const char* id, std::string_view text) { JsSetLabel(id, text.data(), Length(text)); }
+
+void ShowBox(std::string_view text) { JsShowBox(ohmvist::kApplicationTitle, text.data(), Length(text)); }
+
+char32_t DecimalSeparator() {
+  const unsigned units = JsDecimalSeparator();
+  std::u16string text;
+  for (const unsigned unit : {units & 0xFFFFU, units >> 16}) {
+    if (unit == 0) break;
+    text.push_back(static_cast<char16_t>(unit));
+  }
+  return ohmvist::FirstCharacter(text);
+}
+
+class SensorPageView final : public ohmvist::SensorWindowView {
+ public:
+  void SetSensorList(const std::vector<std::string>& names) override {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : "\n") + name;
+    JsSetSensorList(text.data(), Length(text));
+  }
+  std::string Text(SensorControl control) const override { return TakeText(JsSensorText(static_cast<int>(control))); }
+  void SetText(SensorControl control, std::string_view text) override {
+    JsSetSensorText(static_cast<int>(control), text.data(), Length(text));
+  }
+  void SetEditable(SensorControl control, bool editable) override {
+    JsSetEditable(static_cast<int>(control), editable);
+  }
+  bool OwnValuesChecked() const override { return JsOwnValuesChecked(); }
+  void SetOwnValuesChecked(bool checked) override { JsSetOwnValuesChecked(checked); }
+  bool ToTemperatureChecked() const override { return JsToTemperatureChecked(); }
+  void SetValueLabel(std::string_view text) override { SetLabel("value-label", text); }
+  void SetResultLabel(std::string_view text) override { SetLabel("result-label", text); }
+  void SetRangeText(std::string_view text) override { JsSetRange(text.data(), Length(text)); }
+  void Focus(SensorControl control) override { JsFocusSensorField(static_cast<int>(control)); }
+  void NotifyUser(std::string_view text) override { ShowBox(text); }
+  void OpenFitWindow() override;
+};
+
+class FitPageView final : public ohmvist::FitWindowView {
+ public:
+  std::string PointsText() const override { return TakeText(JsFitText(0)); }
+  void SetPointsText(std::string_view text) override { JsSetFitText(0, text.data(), Length(text)); }
+  void SetFittedValues(const std::array<std::string, ohmvist::kOwnValueCount>& values) override {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      JsSetFitText(static_cast<int>(i) + 1, values[i].data(), Length(values[i]));
+    }
+  }
+  void SetResiduals(const std::vector<ohmvist::ResidualRow>& rows) override {
+    std::string text;
+    for (const ohmvist::ResidualRow& r : rows) {
+      text += r.celsius + '\t' + r.ohms + '\t' + r.fittedOhms + '\t' + r.millikelvin + '\n';
+    }
+    JsSetResiduals(text.data(), Length(text));
+  }
+  void SetPlot(const ohmvist::ResidualPlot& plot) override {
+    std::vector<double> values;
+    values.reserve(plot.points.size() * 2);
+    for (const ohmvist::ResidualPlot::Point& p : plot.points) {
+      values.push_back(p.celsius);
+      values.push_back(p.millikelvin);
+    }
+    JsSetPlot(values.data(), static_cast<int>(values.size()), plot.description.data(), Length(plot.description));
+  }
+  void NotifyUser(std::string_view text) override { ShowBox(text); }
+  void Close() override { JsCloseFit(); }
+};
+
+SensorPageView sensorView;
+FitPageView fitView;
+std::unique_ptr<ohmvist::SensorWindowLogic> sensorLogic;
+std::unique_ptr<ohmvist::FitWindowLogic> fitLogic;
+
+void SensorPageView::OpenFitWindow() {
+  fitLogic = std::make_unique<ohmvist::FitWindowLogic>(
+      fitView, sensorLogic->language(), sensorLogic->decimalSeparator(),
+      [](const ohmvist::FittedSensor& fitted) { sensorLogic->UseFitted(fitted); });
+  JsOpenFit();
+}
+
+// The labels, buttons and captions of both windows in `language`.
+void SetTexts(Language language) {
+  const SensorWindowTexts& s = ohmvist::SensorTextsIn(language);
+  const FitWindowTexts& f = ohmvist::FitTextsIn(language);
+  const std::pair<const char*, std::string_view> labels[] = {
+      {"sensor-caption", s.caption}, {"sensor-name-label", s.sensor}, {"own-values-label", s.ownValues},
+      {"own-r0-label", s.r0}, {"own-a-label", s.a}, {"own-b-label", s.b}, {"own-c-label", s.c},
+      {"to-temperature-label", s.toTemperature}, {"to-resistance-label", s.toResistance},
+      {"calculate", s.calculate}, {"open-fit", s.fit},
+      {"fit-caption", f.caption}, {"points-label", f.points}, {"open-file-label", f.open},
+      {"fit-points", f.fit}, {"fit-r0-label", f.r0}, {"fit-a-label", f.a}, {"fit-b-label", f.b},
+      {"fit-c-label", f.c}, {"residuals-caption", f.table}, {"column-0", f.columns[0]},
+      {"column-1", f.columns[1]}, {"column-2", f.columns[2]}, {"column-3", f.columns[3]}, {"use-fit", f.use}};
+  for (const auto& [id, text] : labels) SetLabel(id, text);
+  const std::string range(s.range), plot(f.plot), celsius(f.celsiusAxis), millikelvin(f.residualAxis);
+  JsSetNames(range.c_str(), plot.c_str(), celsius.c_str(), millikelvin.c_str());
+  JsSetDocument(s.caption.data(), Length(s.caption), language == Language::kRussian);
+}
+
+}  // namespace
+
+// The page's events, which sensor.js calls through ccall.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_changed() { sensorLogic->SensorChanged(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_own_values_clicked() { sensorLogic->OwnValuesClicked(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_own_value_edited() { sensorLogic->OwnValueEdited(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_direction_changed() { sensorLogic->DirectionChanged(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_calculate() { sensorLogic->Calculate(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_fit_clicked() { sensorLogic->FitClicked(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_read_decimal_separator() {
+  sensorLogic->SetDecimalSeparator(DecimalSeparator());
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_fit_fit() {
+  if (fitLogic) fitLogic->Fit();
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_fit_use() {
+  if (fitLogic) fitLogic->Use();
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_fit_load_points() {
+  int size = 0;
+  unsigned char* bytes = JsTakeLoadedBytes(&size);
+  if (fitLogic) {
+    fitLogic->LoadPoints(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  }
+  std::free(bytes);
+}
+}
+
+// Gives the page its texts, starts the sensor window and puts the focus in
+// the value field, as the desktop window has it when it opens.
+int main() {
+  const Language language = JsRussian() ? Language::kRussian : Language::kEnglish;
+  SetTexts(language);
+  sensorLogic = std::make_unique<ohmvist::SensorWindowLogic>(sensorView, language, DecimalSeparator());
+  sensorLogic->Start();
+  JsFocusSensorField(static_cast<int>(SensorControl::kValue));
+  JsReady();
+  return 0;
+}
