@@ -56,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   view.own = (flags & 1) != 0;
   logic.OwnValuesClicked();
   const SensorControl own[] = {SensorControl::kR0, SensorControl::kA, SensorControl::kB, SensorControl::kC};
-  for (std::size_t i = 0; i < 4; ++i) {
-    view.texts[own[i]] = fields[1 + i];
-    logic.OwnValueEdited();
-  }
+  for (std::size_t i = 0; i < 4; ++i) view.texts[own[i]] = fields[1 + i];
+  logic.OwnValueEdited();
   view.toTemperature = (flags & 2) == 0;
   logic.DirectionChanged();
   view.log.clear();

@@ -109,6 +109,9 @@ class SensorDialogTest : public QObject {
     QCOMPARE(fit->table->rowCount(), 0);
     QTest::keyClick(fit, Qt::Key_Escape);
     QTRY_VERIFY(dialog.fitDialog() == nullptr);
+    // The sensor window stays on Escape.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
   }
 };
 

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -292,6 +293,14 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
   connect(calculate, &QPushButton::clicked, this, [this] { logic_.Calculate(); });
   connect(fit, &QPushButton::clicked, this, [this] { logic_.FitClicked(); });
   value->setFocus();
+}
+
+void SensorDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void SensorDialog::changeEvent(QEvent* event) {

@@ -108,6 +108,9 @@ class SensorDialog : public QDialog, private SensorWindowView {
 
  protected:
   void changeEvent(QEvent* event) override;
+  // Escape does nothing here, as in the calculator window; the close box
+  // still closes.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLineEdit* Field(SensorControl control) const;
