@@ -1,5 +1,6 @@
 #include "ui/fit_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -156,6 +157,17 @@ void FitWindowLogic::Fit() {
       largestSize = std::fabs(millikelvin);
       largest = &row;
     }
+  }
+  if (!plot.points.empty()) {
+    plot.lowCelsius = plot.highCelsius = plot.points.front().celsius;
+    plot.largestMillikelvin = 0;
+    for (const ResidualPlot::Point& p : plot.points) {
+      plot.lowCelsius = std::min(plot.lowCelsius, p.celsius);
+      plot.highCelsius = std::max(plot.highCelsius, p.celsius);
+      plot.largestMillikelvin = std::max(plot.largestMillikelvin, std::fabs(p.millikelvin));
+    }
+    if (plot.highCelsius == plot.lowCelsius) plot.highCelsius = plot.lowCelsius + 1;
+    if (plot.largestMillikelvin == 0) plot.largestMillikelvin = 1;
   }
   if (largest != nullptr) {
     plot.description = language_ == Language::kRussian

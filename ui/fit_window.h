@@ -52,6 +52,12 @@ struct ResidualPlot {
   };
   std::vector<Point> points;
   std::string description;
+  // The axes' reach, for drawing: the temperatures' span (never empty: a
+  // single temperature spans a degree from it) and the largest residual's
+  // size (1 mK when all are zero).
+  double lowCelsius = 0;
+  double highCelsius = 1;
+  double largestMillikelvin = 1;
 };
 
 class FitWindowView {

@@ -4,11 +4,10 @@
 // plot data. Views that keep their texts stand in for the windows.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench/sensor/thousand_points.h"
 #include "ui/fit_window.h"
 #include "ui/sensor_window.h"
 
@@ -76,17 +75,9 @@ BENCHMARK_CAPTURE(BM_SensorCalculate, pt1000_below_zero, "Pt1000", false, true, 
 BENCHMARK_CAPTURE(BM_SensorCalculate, certificate, "Pt1000", true, true, "1385,4")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SensorCalculate, nickel_to_ohms, "100Н", false, false, "150,5")->Unit(benchmark::kMicrosecond);
 
-// 1,000 points of a Pt100 with 5 decimals, -200 to 850 degC, off the curve
-// by up to a millikelvin's worth.
-std::string ThousandPoints() {
-  std::string points;
-  char line[64];
-  for (int i = 0; i < 1000; ++i) {
-    const double t = -200 + i * 1.05;
-    const double r = 100 * (1 + 3.9083e-3 * t - 5.775e-7 * t * t) + 0.0004 * std::sin(i * 0.7);
-    std::snprintf(line, sizeof line, "%.2f;%.5f\n", t, r);
-    points += line;
-  }
+// The points with semicolons and decimal commas, as a spreadsheet writes them.
+std::string SpreadsheetPoints() {
+  std::string points = bench::ThousandPoints(';');
   for (char& c : points) {
     if (c == '.') c = ',';
   }
@@ -96,7 +87,7 @@ std::string ThousandPoints() {
 void BM_FitThousandPoints(benchmark::State& state) {
   FitView view;
   FitWindowLogic logic(view, Language::kRussian, U',', [](const FittedSensor&) {});
-  logic.LoadPoints(ThousandPoints());
+  logic.LoadPoints(SpreadsheetPoints());
   for (auto _ : state) {
     logic.Fit();
     benchmark::DoNotOptimize(view.rows);

@@ -175,6 +175,9 @@ TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
   EXPECT_EQ(table, converter.output.substr(converter.output.find('\n') + 1));
   EXPECT_EQ(fitView.plot.points.size(), 5U);
   EXPECT_EQ(fitView.plot.points[0].celsius, -200.0);
+  EXPECT_EQ(fitView.plot.lowCelsius, -200.0);
+  EXPECT_EQ(fitView.plot.highCelsius, 850.0);
+  EXPECT_EQ(fitView.plot.largestMillikelvin, 1.0);  // every residual is 0
   EXPECT_FALSE(fitView.plot.description.empty());
   EXPECT_TRUE(fitView.log.empty());
 

@@ -66,14 +66,7 @@ void ResidualPlotWidget::paintEvent(QPaintEvent*) {
   const int bottom = metrics.height() * 2 + 6;
   const QRect area(left, metrics.height() + 4, width() - left - 8, height() - bottom - metrics.height() - 4);
   if (area.width() < 10 || area.height() < 10) return;
-  double lowT = plot_.points.front().celsius, highT = lowT, largest = 0;
-  for (const ResidualPlot::Point& p : plot_.points) {
-    lowT = std::min(lowT, p.celsius);
-    highT = std::max(highT, p.celsius);
-    largest = std::max(largest, std::fabs(p.millikelvin));
-  }
-  if (highT == lowT) highT = lowT + 1;
-  if (largest == 0) largest = 1;
+  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, largest = plot_.largestMillikelvin;
   auto x = [&](double t) { return area.left() + (t - lowT) / (highT - lowT) * area.width(); };
   auto y = [&](double mk) { return area.center().y() - mk / largest * area.height() / 2; };
   painter.setPen(palette().color(QPalette::Mid));

@@ -644,14 +644,7 @@ void FitWindow::PaintPlot(HWND plot, HDC dc) const {
     SelectObject(dc, oldFont);
     return;
   }
-  double lowT = plot_.points.front().celsius, highT = lowT, largest = 0;
-  for (const ResidualPlot::Point& p : plot_.points) {
-    lowT = std::min(lowT, p.celsius);
-    highT = std::max(highT, p.celsius);
-    largest = std::max(largest, std::fabs(p.millikelvin));
-  }
-  if (highT == lowT) highT = lowT + 1;
-  if (largest == 0) largest = 1;
+  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, largest = plot_.largestMillikelvin;
   const double width = area.right - area.left;
   const double middle = (area.top + area.bottom) / 2.0;
   const double half = (area.bottom - area.top) / 2.0;
