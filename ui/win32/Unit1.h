@@ -42,6 +42,11 @@ inline constexpr const wchar_t* kWindowClass = L"TForm1";
 // LOCALE_SDECIMAL), or a full stop when it cannot be read.
 char32_t UserDecimalSeparator();
 
+// Registers a top-level window class of the program's: its icon, the arrow,
+// the dialog colour behind it. Returns 0 when it fails (as when the class is
+// there already).
+ATOM RegisterProgramWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure, UINT style);
+
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);
 
