@@ -23,6 +23,7 @@ std::uint64_t ConvertEach(Converter& converter, std::string_view text, std::uint
     const auto* end = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     const auto length = static_cast<std::size_t>(end - text.data());
     if (length > maxLength) {
+      converter.KeepUnread(text.substr(0, length));
       converter.ReportUnreadable(position);
     } else {
       converter.Convert(text.substr(0, length), position);
@@ -76,6 +77,9 @@ bool BatchConverter::allConverted() const {
 
 void BatchConverter::ConvertLines(LineReader& lines) {
   std::uint64_t position = 1;  // of the next line
+  // Every line before a too-long one has been written to out_ by the time the
+  // reader drops its bytes, so records it drops are written back in place.
+  lines.SetLongLineSink([this](std::string_view bytes) { converter_.KeepUnread(bytes); });
   for (;;) {
     const std::string_view held = lines.TakeHeldLines(kBatchBytes, kBatchLines);
     if (!held.empty()) {
@@ -85,9 +89,9 @@ void BatchConverter::ConvertLines(LineReader& lines) {
       const std::optional<LineReader::Line> line = lines.Next();
       if (!line) break;
       if (line->tooLong) {
-        converter_.ReportUnreadable(position++);
+        converter_.ReportUnreadable(position++, line->ended);
       } else {
-        converter_.Convert(line->text, position++);
+        converter_.Convert(line->text, position++, line->ended);
       }
     }
     // The next line has not arrived: let what is done be seen meanwhile.

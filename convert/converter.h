@@ -13,6 +13,10 @@
 // name and the own values stand for and its messages in Settings::language,
 // built once. A value that brought any message gets an empty output line,
 // never the "0.0000" the window would show after a range message.
+//
+// With Settings::field each line is a record (convert/records.h) instead:
+// it is written back as it came, with one more field at its end, before the
+// line's own line end: the result, or nothing when a message was given.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +46,17 @@ struct Settings {
   // The language of the messages by equation (the table's are the window's
   // Russian ones).
   Language language = Language::kEnglish;
+  // Records: when not 0, the number of the field (counted from 1) that holds
+  // the value, in records split at `delimiter` (one character, UTF-8; no
+  // '"', '\r' or '\n').
+  std::size_t field = 0;
+  std::string delimiter = "\t";
+  bool header = false;  // with `field`: the first line names the fields
 };
+
+// The name of the result's field in a header: "Temperature, °C" or
+// "Resistance, Ω", in `language`.
+std::string_view ResultName(Direction direction, Language language);
 
 // `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
 std::string OneLine(std::string_view message);
@@ -58,17 +72,30 @@ class Converter {
   // Converts `value`, the `position`-th line or value (counted from 1, named
   // in its messages). A trailing '\r' is dropped; an empty value, or one of
   // blanks (spaces and tabs) only, gives an empty line and no message.
-  void Convert(std::string_view value, std::uint64_t position);
+  // A record keeps its '\r' and, when `ended`, gets a '\n' after it; a line
+  // with no bytes but those is written back alone, with no message.
+  void Convert(std::string_view value, std::uint64_t position, bool ended = true);
 
   // A value that could not be read (a line over kMaxLineLength): an empty
-  // line and the input message.
-  void ReportUnreadable(std::uint64_t position);
+  // line and the input message. A record's bytes are first handed to
+  // KeepUnread, then this adds the empty result field and its message.
+  void ReportUnreadable(std::uint64_t position, bool ended = true);
+
+  // The next bytes of a record too long to read (LineReader::SinkFn), written
+  // back as they come; nothing without records.
+  void KeepUnread(std::string_view bytes);
 
   // False once any value has not converted.
   bool allConverted() const { return allConverted_; }
 
  private:
   void Notify(std::string_view message);
+  // The result of one value, or nullopt once a message was given.
+  std::optional<std::string> Result(std::string_view value, std::uint64_t position);
+  void ConvertRecord(std::string_view line, std::uint64_t position, bool ended);
+  void AppendField(std::string_view text);
+  void EndRecord(bool carriageReturn, bool ended);
+  void RecordFault(std::uint64_t position, std::string_view english, std::string_view russian);
 
   Settings settings_;
   OutputBuffer& out_;
@@ -80,6 +107,8 @@ class Converter {
   bool valueFailed_ = false;
   bool allConverted_ = true;
   std::string messageLine_;  // reused, so that messages allocate nothing once warm
+  std::string unquoted_;     // a quoted field with doubled quotes, undone
+  bool unreadCarriageReturn_ = false;  // KeepUnread held back a last '\r'
 };
 
 }  // namespace ohmvist

@@ -94,7 +94,8 @@ int main(int argc, char* argv[]) {
   BuildTemperatureGrids();
   // A person typing at a terminal sees each result at once; a pipe or a file
   // gets the results in large blocks.
-  OutputBuffer out(WriterOf(Stream::kOutput, "write error"), kOutputBuffer, IsInteractive(Stream::kOutput));
+  OutputBuffer out(WriterOf(Stream::kOutput, "write error", commandLine.settings.field != 0), kOutputBuffer,
+                   IsInteractive(Stream::kOutput));
   // Messages are written one whole line at a time, and a failure to write
   // them cannot be reported anywhere.
   OutputBuffer errors(
@@ -110,6 +111,9 @@ int main(int argc, char* argv[]) {
       BatchConverter converter(commandLine.settings, out, errors,
                                ConversionThreads(IsInteractive(Stream::kOutput)));
       LineReader lines(ReaderOf(Stream::kInput, "standard input"), kMaxLineLength, kReadBlock);
+      // A spreadsheet's UTF-8 starts with a byte-order mark. Records keep it,
+      // so that the spreadsheet reads the file written back as UTF-8 too.
+      if (lines.SkipByteOrderMark() && commandLine.settings.field != 0) out.Append(kByteOrderMark);
       converter.ConvertLines(lines);
       allConverted = converter.allConverted();
     }

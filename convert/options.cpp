@@ -22,14 +22,22 @@ constexpr char kR0 = '0';
 constexpr char kCvdA = 'A';
 constexpr char kCvdB = 'B';
 constexpr char kCvdC = 'C';
+constexpr char kFit = 'F';
+constexpr char kHeader = 'H';
 
-constexpr std::array<LongOption, 12> kLongOptions{{
+// The highest field number: a line that can be read holds no more fields.
+constexpr std::size_t kMostFields = 1000000;
+
+constexpr std::array<LongOption, 15> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
     {"equation", 'e', false},
     {"decimal-separator", 's', true},
-    {"fit", 'f', true},
+    {"field", 'f', true},
+    {"delimiter", 'd', true},
+    {"header", kHeader, false},
+    {"fit", kFit, true},
     {"help", 'h', false},
     {"version", 'v', false},
     {"r0", kR0, true},
@@ -192,7 +200,7 @@ class Reader {
       const char key = letters[i];
       if (key == 't' || key == 'r' || key == 'e') {
         Apply(key, {});
-      } else if (key == 'c' || key == 's') {
+      } else if (key == 'c' || key == 's' || key == 'f' || key == 'd') {
         std::optional<std::string_view> argument = letters.substr(i + 1);
         if (argument->empty()) argument = NextWord();
         if (!argument) {
@@ -215,6 +223,19 @@ class Reader {
     }
     switch (key) {
       case 'f':
+        records_ = true;
+        ReadFieldNumber(argument);
+        break;
+      case 'd':
+        records_ = true;
+        delimiterGiven_ = true;
+        ReadDelimiter(argument);
+        break;
+      case kHeader:
+        records_ = true;
+        result_.settings.header = true;
+        break;
+      case kFit:
         result_.action = CommandLine::Action::kFit;
         result_.fitFile = argument;
         break;
@@ -260,6 +281,34 @@ class Reader {
     }
   }
 
+  void ReadFieldNumber(std::string_view text) {
+    std::size_t number = 0;
+    bool valid = !text.empty() && text.size() <= 7;
+    for (const char c : text) {
+      valid = valid && IsDigit(c);
+      if (valid) number = number * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (valid && number >= 1 && number <= kMostFields) {
+      result_.settings.field = number;
+      return;
+    }
+    const std::string quoted = Printable(text);
+    const std::string most = std::to_string(kMostFields);
+    Fail(Say("invalid field number '" + quoted + "': give a whole number from 1 to " + most,
+             "неверный номер поля «" + quoted + "»: укажите целое число от 1 до " + most));
+  }
+
+  void ReadDelimiter(std::string_view text) {
+    const std::optional<char32_t> c = OneCharacter(text);
+    if (c && *c != U'"' && *c != U'\r' && *c != U'\n') {
+      result_.settings.delimiter = text;
+      return;
+    }
+    const std::string quoted = Printable(text);
+    Fail(Say("invalid delimiter '" + quoted + "': give one character, not a quote or a line end",
+             "неверный разделитель полей «" + quoted + "»: укажите один знак, не кавычку и не конец строки"));
+  }
+
   void Finish(CommandLine::Action action) {
     result_.action = action;
     done_ = true;
@@ -267,11 +316,16 @@ class Reader {
 
   void Check() {
     if (result_.action == CommandLine::Action::kFit) {
-      if (converting_ || !result_.values.empty()) {
-        Fail(Say("option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*",
-                 "параметр «--fit» не принимает ЗНАЧЕНИЙ и ни одного из -c, -t, -r, -e, --r0 и --cvd-*"));
+      if (converting_ || records_ || !result_.values.empty()) {
+        Fail(Say("option '--fit' takes no VALUE and none of -c, -t, -r, -e, -f, -d, --header, --r0 and --cvd-*",
+                 "параметр «--fit» не принимает ЗНАЧЕНИЙ и ни одного из -c, -t, -r, -e, -f, -d, --header, --r0 "
+                 "и --cvd-*"));
       }
       return;
+    }
+    if (result_.settings.field == 0 && records_) {
+      const std::string option = delimiterGiven_ ? "--delimiter" : "--header";
+      return Fail(Say("option '" + option + "' needs -f (--field)", "параметру «" + option + "» нужен -f (--field)"));
     }
     if (toTemperature_ && toResistance_) {
       return Fail(Say("options -t (--to-temperature) and -r (--to-resistance) exclude each other",
@@ -314,6 +368,8 @@ class Reader {
   bool toResistance_ = false;
   std::array<std::optional<std::string>, 4> ownTexts_;  // --r0, --cvd-a, --cvd-b, --cvd-c as given
   bool converting_ = false;  // an option of conversions: -c, -t, -r, -e, --r0 or --cvd-*
+  bool records_ = false;     // -f, -d or --header
+  bool delimiterGiven_ = false;
 };
 
 }  // namespace
@@ -415,6 +471,13 @@ std::string HelpText(bool russian) {
            "                                  свидетельства о поверке датчика\n"
            "  -s, --decimal-separator=ЗНАК  десятичный разделитель значений и результатов\n" +
            std::string(SeparatorDefaultHelp(true)) +
+           "  -f, --field=N                 каждая строка — запись из полей: пересчитать\n"
+           "                                  поле N (счёт с 1) и вывести запись как есть,\n"
+           "                                  добавив результат последним полем (см. ниже)\n"
+           "  -d, --delimiter=ЗНАК          с -f: знак между полями (по умолчанию\n"
+           "                                  табуляция)\n"
+           "      --header                  с -f: первая строка — заголовки полей; к ней\n"
+           "                                  добавляется название результата\n" +
            "      --fit=ФАЙЛ                подобрать R0, A, B и C платинового датчика\n"
            "                                  по точкам градуировки в ФАЙЛЕ (см. ниже;\n"
            "                                  «-» — стандартный ввод)\n"
@@ -425,7 +488,21 @@ std::string HelpText(bool russian) {
            "а не параметр (-r -50); «--» завершает параметры. Для значения, которое\n"
            "нельзя пересчитать, на стандартный вывод выводится пустая строка, а в\n"
            "стандартный поток ошибок — сообщение с номером строки (или номером\n"
-           "ЗНАЧЕНИЯ). Пустая строка даёт пустую строку без сообщения.\n"
+           "ЗНАЧЕНИЯ). Пустая строка даёт пустую строку без сообщения. Метка\n"
+           "порядка байтов UTF-8 в начале стандартного ввода пропускается.\n"
+           "\n"
+           "С -f каждая строка (и каждое ЗНАЧЕНИЕ) — запись, как её пишет электронная\n"
+           "таблица или регистратор (CSV): поля через разделитель, любое может быть\n"
+           "в двойных кавычках (\"12,5\"; \"\" внутри — одна кавычка), и разделитель\n"
+           "или десятичная запятая в кавычках поле не делят. Запись выводится как\n"
+           "пришла, с её концом строки (\\r\\n остаётся \\r\\n), и ещё одним полем:\n"
+           "результатом (в кавычках, если в нём есть разделитель). Если поля N нет,\n"
+           "оно пустое или не пересчитывается, или строка длиннее 1 МиБ, поле\n"
+           "результата пустое, а сообщение называет номер строки. Читаются только\n"
+           "поля до N-го: что после них, выводится без проверки. Строка без единого\n"
+           "знака выводится как есть, без сообщения. Разделитель, совпадающий с\n"
+           "десятичным, делит число без кавычек надвое. Метка порядка байтов в\n"
+           "начале ввода выводится обратно, чтобы таблица прочла вывод как UTF-8.\n"
            "\n"
            "С -e значение берётся точно таким, как введено, а результат — значение\n"
            "уравнения, один раз округлённое до четырёх знаков (половина — от нуля).\n"
@@ -472,6 +549,9 @@ std::string HelpText(bool russian) {
            "  ohmvist-convert -e -c Pt100 --r0 100,012 --cvd-a 3,9092e-3 119,41\n"
            "                                       то же для датчика со свидетельством\n"
            "  ohmvist-convert -c 50M < readings    пересчитать файл построчно\n"
+           "  ohmvist-convert -f 3 -d \";\" --header < log.csv > log-t.csv\n"
+           "                                       добавить к CSV таблицы температуру\n"
+           "                                       по третьему столбцу\n"
            "  ohmvist-convert --fit points.txt     подобрать кривую датчика по точкам\n";
   }
   return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
@@ -495,6 +575,13 @@ std::string HelpText(bool russian) {
          "                                  sensor's calibration certificate\n"
          "  -s, --decimal-separator=CHAR  the decimal separator of values and results\n" +
          std::string(SeparatorDefaultHelp(false)) +
+         "  -f, --field=N                 each line is a record of fields: convert field\n"
+         "                                  N (counted from 1) and write the record back\n"
+         "                                  with the result as its last field (see below)\n"
+         "  -d, --delimiter=CHAR          with -f: the character between fields (default:\n"
+         "                                  a tab)\n"
+         "      --header                  with -f: the first line names the fields; the\n"
+         "                                  result's name is added to it\n" +
          "      --fit=FILE                fit a platinum sensor's R0, A, B and C to the\n"
          "                                  calibration points in FILE ('-' for standard\n"
          "                                  input; see below)\n"
@@ -505,7 +592,21 @@ std::string HelpText(bool russian) {
          "option (-r -50); '--' ends the options. A value that cannot be converted\n"
          "gives an empty line on standard output and a message on standard error\n"
          "with its line number (or its place among the VALUEs). A blank line gives an\n"
-         "empty line and no message.\n"
+         "empty line and no message. A UTF-8 byte-order mark at the start of standard\n"
+         "input is skipped.\n"
+         "\n"
+         "With -f each line (and each VALUE) is a record as a spreadsheet or a data\n"
+         "logger writes one (CSV): fields separated by the delimiter, any of them in\n"
+         "double quotes (\"12,5\"; \"\" inside stands for one quote), where neither the\n"
+         "delimiter nor a decimal comma splits it. The record is written back as it\n"
+         "came, with its own line end (\\r\\n stays \\r\\n), and one more field: the\n"
+         "result, quoted if it holds the delimiter. When field N is missing, empty or\n"
+         "not convertible, or the line is longer than 1 MiB, the result field is\n"
+         "empty and a message names the line. Only the fields up to N are read: what\n"
+         "follows them is written back unchecked. A line with no bytes at all is\n"
+         "written back alone, without a message. A delimiter that is also the decimal\n"
+         "separator splits an unquoted number in two. A byte-order mark at the start\n"
+         "is written back, so that the spreadsheet reads the output as UTF-8 too.\n"
          "\n"
          "With -e the value is used exactly as typed and the result is the equation's\n"
          "value rounded once to four decimals, halves away from zero. A sensor's name\n"
@@ -549,6 +650,9 @@ std::string HelpText(bool russian) {
          "  ohmvist-convert -e -c Pt100 --r0 100.012 --cvd-a 3.9092e-3 119.41\n"
          "                                       the same for a calibrated sensor\n"
          "  ohmvist-convert -c 50M < readings    convert a file line by line\n"
+         "  ohmvist-convert -f 3 -d \";\" --header < log.csv > log-t.csv\n"
+         "                                       add the temperature of a spreadsheet's\n"
+         "                                       CSV by its third column\n"
          "  ohmvist-convert --fit points.txt     fit a sensor's curve to its points\n";
 }
 

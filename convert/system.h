@@ -54,8 +54,11 @@ LineReader::ReadFn ReaderOfFile(const std::string& path);
 
 // Writes all bytes to `stream`, text with "\n" line ends in UTF-8; throws
 // IoError naming `what` on failure. Windows gets "\r\n" line ends, and a
-// console gets the text as UTF-16 whatever its code page.
-OutputBuffer::WriteFn WriterOf(Stream stream, std::string what);
+// console gets the text as UTF-16 whatever its code page. With
+// `keepLineEnds` the bytes' own line ends go out as they are, "\n" or
+// "\r\n" (records written back as they came); a console still shows each
+// "\n" as the end of a line.
+OutputBuffer::WriteFn WriterOf(Stream stream, std::string what, bool keepLineEnds = false);
 
 // Whether a person reads `stream` as it comes (a terminal or a console).
 bool IsInteractive(Stream stream);

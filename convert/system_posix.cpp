@@ -90,7 +90,7 @@ LineReader::ReadFn ReaderOfFile(const std::string& path) {
                             path);
 }
 
-OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {
+OutputBuffer::WriteFn WriterOf(Stream stream, std::string what, bool) {
   return [fd = DescriptorOf(stream), what = std::move(what)](std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t put = write(fd, bytes.data(), bytes.size());

@@ -73,12 +73,12 @@ std::size_t UnfinishedTail(std::string_view bytes) {
   return 0;
 }
 
-// Each "\n" as "\r\n".
+// Each "\n" as "\r\n"; one that has its '\r' already stays as it is.
 std::string WithCrLf(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size() + bytes.size() / 8);
   for (const char c : bytes) {
-    if (c == '\n') text += '\r';
+    if (c == '\n' && (text.empty() || text.back() != '\r')) text += '\r';
     text += c;
   }
   return text;
@@ -178,7 +178,7 @@ LineReader::ReadFn ReaderOfFile(const std::string& path) {
                         path);
 }
 
-OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {
+OutputBuffer::WriteFn WriterOf(Stream stream, std::string what, bool keepLineEnds) {
   const HANDLE handle = HandleOf(stream);
   if (IsConsole(handle)) {
     // Through WriteConsoleW the console shows every character, whatever its
@@ -199,10 +199,10 @@ OutputBuffer::WriteFn WriterOf(Stream stream, std::string what) {
       }
     };
   }
-  return [handle, what = std::move(what)](std::string_view bytes) {
+  return [handle, what = std::move(what), keepLineEnds](std::string_view bytes) {
     if (bytes.empty()) return;
-    const std::string text = WithCrLf(bytes);
-    std::string_view rest = text;
+    const std::string text = keepLineEnds ? std::string() : WithCrLf(bytes);
+    std::string_view rest = keepLineEnds ? bytes : std::string_view(text);
     while (!rest.empty()) {
       DWORD put = 0;
       const DWORD size = rest.size() > (DWORD{1} << 30) ? (DWORD{1} << 30) : static_cast<DWORD>(rest.size());

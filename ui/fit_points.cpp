@@ -15,7 +15,6 @@ namespace ohmvist {
 namespace {
 
 constexpr int kSignificantDigits = 12;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr int kResidualDecimals = 3;
 
 struct Point {
@@ -126,12 +125,11 @@ class FitReader {
 
   FitOutcome Run(LineReader& lines) {
     std::uint64_t number = 0;
+    lines.SkipByteOrderMark();
     while (const std::optional<LineReader::Line> line = lines.Next()) {
       ++number;
       if (line->tooLong) return Failed({number, std::string(Say(language_, "the line is too long", "слишком длинная строка"))});
-      std::string_view text = line->text;
-      if (number == 1 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-      if (std::optional<Fault> fault = Read(text, number)) return Failed(*fault);
+      if (std::optional<Fault> fault = Read(line->text, number)) return Failed(*fault);
     }
     return Fit();
   }

@@ -17,39 +17,62 @@ std::optional<LineReader::Line> LineReader::Next() {
       const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(newline) - data);
       const std::string_view text(data + begin_, at - begin_);
       const bool tooLong = skipping_ || text.size() > maxLength_;
+      if (tooLong) Sink(begin_, at);
       begin_ = at + 1;
       scanned_ = 0;
       skipping_ = false;
-      return tooLong ? Line{{}, true} : Line{text, false};
+      return tooLong ? Line{{}, true, true} : Line{text, false, true};
     }
     scanned_ = end_ - begin_;
     if (skipping_ || scanned_ > maxLength_) {
       // The line so far is already too long: forget its bytes, keep counting it as one line.
+      Sink(begin_, end_);
       skipping_ = true;
       begin_ = end_ = scanned_ = 0;
     }
     if (atEnd_) {
       if (skipping_) {
         skipping_ = false;
-        return Line{{}, true};
+        return Line{{}, true, false};
       }
       if (begin_ == end_) return std::nullopt;
       const std::string_view text(data + begin_, end_ - begin_);
       begin_ = end_;
       scanned_ = 0;
-      return Line{text, false};
+      return Line{text, false, false};
     }
-    // Move the start of the line to the front and read more after it. The
-    // part kept is at most maxLength_ bytes, so at least blockSize are free.
-    if (begin_ > 0) {
-      std::memmove(buffer_.data(), data + begin_, end_ - begin_);
-      end_ -= begin_;
-      begin_ = 0;
-    }
-    const std::size_t got = read_(buffer_.data() + end_, buffer_.size() - end_);
-    if (got == 0) atEnd_ = true;
-    end_ += got;
+    ReadMore();
   }
+}
+
+bool LineReader::ReadMore() {
+  // Move the start of the line to the front and read more after it. The
+  // part kept is at most maxLength_ bytes, so at least blockSize are free.
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  const std::size_t got = read_(buffer_.data() + end_, buffer_.size() - end_);
+  if (got == 0) atEnd_ = true;
+  end_ += got;
+  return got != 0;
+}
+
+void LineReader::Sink(std::size_t from, std::size_t to) {
+  if (sink_ && to > from) sink_(std::string_view(buffer_.data() + from, to - from));
+}
+
+bool LineReader::SkipByteOrderMark() {
+  // (A buffer of fewer than three bytes cannot hold one.)
+  while (end_ - begin_ < std::min(kByteOrderMark.size(), buffer_.size()) && !atEnd_ &&
+         kByteOrderMark.starts_with(std::string_view(buffer_.data() + begin_, end_ - begin_))) {
+    ReadMore();
+  }
+  if (!std::string_view(buffer_.data() + begin_, end_ - begin_).starts_with(kByteOrderMark)) return false;
+  begin_ += kByteOrderMark.size();
+  scanned_ = 0;
+  return true;
 }
 
 bool LineReader::Buffered() {

@@ -5,9 +5,12 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ohmvist {
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class LineReader {
  public:
@@ -18,7 +21,12 @@ class LineReader {
   struct Line {
     std::string_view text;  // the bytes before the '\n', any bytes at all
     bool tooLong = false;   // more than maxLength bytes: `text` is empty, the bytes were skipped
+    bool ended = true;      // it had a '\n': false only for a last line that stops short of one
   };
+
+  // Given, in order, every byte of each line that turns out too long, but
+  // its '\n', as those bytes are dropped: before Next() reports the line.
+  using SinkFn = std::function<void(std::string_view bytes)>;
 
   // Holds at most `maxLength` + `blockSize` bytes however long the input or
   // its lines are, and asks `read` for up to that much at a time.
@@ -28,6 +36,15 @@ class LineReader {
   // is a line too; an input that ends with '\n' has no empty line after it.
   // The text stays valid until the next call.
   std::optional<Line> Next();
+
+  // Reads enough to tell whether the input starts with a UTF-8 byte-order
+  // mark, and if so drops it. Only before the first Next(); true when a
+  // mark was dropped.
+  bool SkipByteOrderMark();
+
+  // Hands the bytes of too-long lines to `sink` instead of only forgetting
+  // them (see SinkFn).
+  void SetLongLineSink(SinkFn sink) { sink_ = std::move(sink); }
 
   // Whether Next() can give its answer without reading: a whole line is
   // held, or the input has ended.
@@ -45,7 +62,12 @@ class LineReader {
   std::size_t maxLength() const { return maxLength_; }
 
  private:
+  // Reads more after the unread bytes; false at the end of the input.
+  bool ReadMore();
+  void Sink(std::size_t from, std::size_t to);
+
   ReadFn read_;
+  SinkFn sink_;
   std::size_t maxLength_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;    // the unread bytes are buffer_[begin_, end_)

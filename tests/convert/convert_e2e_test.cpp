@@ -253,7 +253,9 @@ TEST(ConvertProgram, FitCalibrationPoints) {
        {input + ":10001: more than 10000 points; a calibration needs far fewer"}},
       {"a file that is not there", {"--fit", "no-such-points"}, "", {}, 2, "", {}},
       {"values besides --fit", {"--fit", "-", "5"}, "", {}, 2, "",
-       {"ohmvist-convert: option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*", kTryHelp}},
+       {"ohmvist-convert: option '--fit' takes no VALUE and none of -c, -t, -r, -e, -f, -d, --header, --r0 and "
+        "--cvd-*",
+        kTryHelp}},
   };
   for (const Case& c : cases) {
     if (c.status == 2 && c.err.empty()) {
@@ -313,8 +315,42 @@ TEST(ConvertProgram, StandardInput) {
       {"a lone separator reads as 0", {}, ".\n", {}, 1, "\n", {At(1, kPt100Ohms)}},
       {"every line converted", {"-c", "50M"}, "50\n53.211\n", {}, 0, "0.0000\n15.0000\n", {}},
       {"a Ctrl+Z byte is no end of input", {}, "50\n\x1a\n100\n", {}, 1, "-124.9635\n\n0.0000\n", {At(2, kInput)}},
+      {"a byte-order mark before the first value", {}, "\xEF\xBB\xBF" "100\r\n50\n", {}, 0, "0.0000\n-124.9635\n", {}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// Records are written back byte for byte, line ends included, on every
+// system: a spreadsheet's CRLF stays CRLF and a logger's LF stays LF.
+TEST(ConvertProgram, RecordsAsTheyCame) {
+  const std::string huge(3'000'000, '7');
+  const Case cases[] = {
+      {"a Russian spreadsheet's CSV: byte-order mark, header, quotes, CRLF, no line end at the end",
+       {"-f", "2", "-d", ",", "-s", ",", "--header"},
+       "\xEF\xBB\xBF" "time,ohms\r\n12:00,\"100,5\"\r\n12:01,abc\r\n12:02,\"138,5\"",
+       {},
+       1,
+       "\xEF\xBB\xBF" "time,ohms,\"Temperature, \u00B0C\"\r\n12:00,\"100,5\",\"1,2821\"\r\n12:01,abc,\r\n"
+       "12:02,\"138,5\",\"100,0000\"",
+       {At(3, kInput)}},
+      {"a logger's tab-separated lines, any bytes in the other fields, a 3 MB record kept",
+       {"-f", "2", "-r"},
+       std::string("\0\xff\t100\n", 7) + "x\t" + huge + "\tz\n" + "a\t-200\tb\n",
+       {},
+       1,
+       std::string("\0\xff\t100\t138.5000\n", 16) + "x\t" + huge + "\tz\t\n" + "a\t-200\tb\t18.5300\n",
+       {At(2, "a line longer than 1048576 bytes is not converted")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Invocation how;
+    how.args = c.args;
+    how.input = c.input;
+    const Outcome got = RunProgram(kProgram, how);
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_TRUE(got.out == c.out) << got.out.substr(0, 200);
+    EXPECT_EQ(got.err, Native(Joined(c.err)));
+  }
 }
 
 TEST(ConvertProgram, HostileInput) {

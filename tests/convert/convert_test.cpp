@@ -12,6 +12,7 @@
 #include "ui/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
+#include "convert/records.h"
 #include "core/calibration_tables.h"
 #include "core/equations.h"
 
@@ -138,6 +139,99 @@ TEST(LineReader, AHugeLineIsSkippedInBoundedMemory) {
   EXPECT_LE(largestRequest, 1024u + 4096u);
 }
 
+// A byte-order mark is dropped however the reads cut it, and only a whole one.
+TEST(LineReader, SkipsAByteOrderMarkAtTheStart) {
+  struct Row {
+    std::string input;
+    bool skipped;
+    Lines lines;
+  };
+  const Row rows[] = {
+      {"\xEF\xBB\xBF" "100\n", true, {"100"}},
+      {"\xEF\xBB\xBF", true, {}},
+      {"\xEF\xBB" "100\n", false, {"\xEF\xBB" "100"}},
+      {"\xEF", false, {"\xEF"}},
+      {"100\n\xEF\xBB\xBF\n", false, {"100", "\xEF\xBB\xBF"}},
+      {"", false, {}},
+  };
+  for (const Row& row : rows) {
+    for (const std::size_t chunk : {1u, 2u, 1000u}) {
+      SCOPED_TRACE(row.input + ", reads of " + std::to_string(chunk));
+      std::size_t at = 0;
+      LineReader reader(ReaderOf(row.input, chunk, at), 8, 8);
+      EXPECT_EQ(reader.SkipByteOrderMark(), row.skipped);
+      Lines lines;
+      while (const auto line = reader.Next()) lines.emplace_back(line->text);
+      EXPECT_EQ(lines, row.lines);
+    }
+  }
+}
+
+// A sink gets every byte of each too-long line, but its '\n', before the line
+// is reported; whether a line had its '\n' is told too.
+TEST(LineReader, HandsTooLongLinesToItsSink) {
+  const std::string input = "1\n" + std::string(30, 'a') + "\r\n22\n" + std::string(12, 'b');
+  for (const std::size_t chunk : {1u, 5u, 1000u}) {
+    SCOPED_TRACE("reads of " + std::to_string(chunk));
+    std::size_t at = 0;
+    LineReader reader(ReaderOf(input, chunk, at), 8, 4);
+    std::string sunk;
+    reader.SetLongLineSink([&](std::string_view bytes) { sunk += bytes; });
+    Lines seen;
+    while (const auto line = reader.Next()) {
+      seen.push_back((line->tooLong ? "long:" + sunk : std::string(line->text)) + (line->ended ? "|" : ""));
+      sunk.clear();
+    }
+    EXPECT_EQ(seen, (Lines{"1|", "long:" + std::string(30, 'a') + "\r|", "22|", "long:" + std::string(12, 'b')}));
+  }
+}
+
+TEST(FindField, SplitsAtTheDelimiterOutsideQuotes) {
+  using Status = FieldLookup::Status;
+  struct Row {
+    std::string record;
+    std::size_t number;
+    std::string delimiter;
+    Status status;
+    std::string value;  // kFound
+    std::size_t fields; // kMissing, kUnclosedQuote
+  };
+  const Row rows[] = {
+      {"a\tb\tc", 2, "\t", Status::kFound, "b", 0},
+      {"a\tb\tc", 3, "\t", Status::kFound, "c", 0},
+      {"a\tb\tc", 4, "\t", Status::kMissing, "", 3},
+      {"a\tb\tc", 9, "\t", Status::kMissing, "", 3},
+      {"12:00;\"100,5\";x", 2, ";", Status::kFound, "100,5", 0},
+      {"12:00,\"100,5\",x", 2, ",", Status::kFound, "100,5", 0},
+      {"12:00,\"100,5\",x", 3, ",", Status::kFound, "x", 0},
+      {"12:00,100,5,x", 2, ",", Status::kFound, "100", 0},  // unquoted, the delimiter splits a decimal comma
+      {"\"a,b\",\"c\"\"d\"\"\",e", 2, ",", Status::kFound, "c\"d\"", 0},
+      {"\"x\"\"y\",\"1\"5 ,z", 2, ",", Status::kFound, "15 ", 0},  // bytes after the closing quote stay
+      {"\"\",\"\"", 2, ",", Status::kFound, "", 0},
+      {"a;;c", 2, ";", Status::kFound, "", 0},
+      {"a;", 2, ";", Status::kFound, "", 0},
+      {"a;", 3, ";", Status::kMissing, "", 2},
+      {"", 1, ";", Status::kFound, "", 0},
+      {"a\"b;c", 1, ";", Status::kFound, "a\"b", 0},  // a quote inside an unquoted field is a byte
+      {"a;\"b;c", 2, ";", Status::kUnclosedQuote, "", 2},
+      {"a;\"b;c", 3, ";", Status::kUnclosedQuote, "", 2},
+      {"a;b;\"c", 2, ";", Status::kFound, "b", 0},  // a fault beyond the field is not looked for
+      {"1\u21922\u2192\"3\u21924\"", 3, "\u2192", Status::kFound, "3\u21924", 0},
+      {std::string("a\0b;\xff;c", 7), 2, ";", Status::kFound, "\xff", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.record + " field " + std::to_string(row.number));
+    std::string scratch = "left over";
+    const FieldLookup got = FindField(row.record, row.number, row.delimiter, scratch);
+    EXPECT_EQ(got.status, row.status);
+    if (row.status == Status::kFound) {
+      EXPECT_EQ(got.value, row.value);
+    } else {
+      EXPECT_EQ(got.fields, row.fields);
+    }
+  }
+}
+
 struct Converted {
   std::string out;
   std::string err;
@@ -218,6 +312,110 @@ TEST(BatchConverter, WritesWhatConvertingLineByLineWrites) {
       EXPECT_TRUE(got.out == expected.out);
       EXPECT_TRUE(got.err == expected.err);
       EXPECT_EQ(got.allConverted, expected.allConverted);
+    }
+  }
+}
+
+// A record goes out as it came, its result or nothing as one more field and
+// then its own line end; a fault costs that record its result only. The same
+// whether the lines come in batches, split over threads, or one by one
+// (reads of a byte), where a too-long line reaches the converter through the
+// reader's sink.
+TEST(BatchConverter, RecordsKeepTheirBytesAndLineEnds) {
+  Settings settings;
+  settings.field = 2;
+  settings.delimiter = ";";
+  settings.decimalSeparator = U',';
+  settings.header = true;
+  const std::string longLine = "12:06;" + std::string(50, '7');
+  const std::string input = "time;ohms;note\r\n"
+                            "12:00;\"100,5\";a\r\n"
+                            "12:01;138,5\r\n"
+                            "12:02;;c\r\n"
+                            "12:03\r\n"
+                            "\r\n"
+                            "12:04;\"100\r\n"
+                            "12:05;1E39;x\n" +
+                            longLine + "\r\n"
+                            "12:07;100,5;\"unclosed after it\r\n"
+                            "12:08;18,53";
+  const std::string expectedOut = "time;ohms;note;Temperature, \u00B0C\r\n"
+                                  "12:00;\"100,5\";a;1,2821\r\n"
+                                  "12:01;138,5;100,0000\r\n"
+                                  "12:02;;c;\r\n"
+                                  "12:03;\r\n"
+                                  "\r\n"
+                                  "12:04;\"100;\r\n"
+                                  "12:05;1E39;x;\n" +
+                                  longLine + ";\r\n"
+                                  "12:07;100,5;\"unclosed after it;1,2821\r\n"
+                                  "12:08;18,53;-200,0000";
+  const std::string expectedErr =
+      "ohmvist-convert: 4: field 2 is empty\n"
+      "ohmvist-convert: 5: no field 2 (fields in the line: 1)\n"
+      "ohmvist-convert: 7: field 2: a quote is not closed\n"
+      "ohmvist-convert: 8: Ошибка!; Проверьте правильность ввода.\n"
+      "ohmvist-convert: 9: a line longer than 1048576 bytes is not converted\n";
+  const std::pair<unsigned, std::size_t> ways[] = {{1, 1 << 20}, {3, 1 << 20}, {1, 1}, {2, 7}};
+  for (const auto& [threads, chunk] : ways) {
+    SCOPED_TRACE("threads " + std::to_string(threads) + ", reads of " + std::to_string(chunk));
+    const Converted got = ConvertInBatches(settings, input, 48, threads, chunk);
+    EXPECT_EQ(got.out, expectedOut);
+    EXPECT_EQ(got.err, expectedErr);
+    EXPECT_FALSE(got.allConverted);
+  }
+}
+
+// Logger files in three dialects, with faulty records among them: each
+// record's added field is what converting its value alone gives, and the
+// rest of the line is the record as it came.
+TEST(BatchConverter, RecordsGetWhatTheirValuesGetAlone) {
+  struct Dialect {
+    std::string delimiter;
+    char32_t separator;
+    bool quoted;
+    const char* lineEnd;
+  };
+  const Dialect dialects[] = {{";", U',', true, "\r\n"}, {",", U',', true, "\n"}, {"\t", U'.', false, "\r\n"}};
+  for (const Dialect& d : dialects) {
+    for (const bool equation : {false, true}) {
+      SCOPED_TRACE("delimiter '" + d.delimiter + "', equation " + std::to_string(equation));
+      Settings plain;
+      plain.decimalSeparator = d.separator;
+      plain.equation = equation;
+      Settings records = plain;
+      records.field = 3;
+      records.delimiter = d.delimiter;
+      const std::string separator = d.separator == U',' ? "," : ".";
+      std::string values;
+      std::string input;
+      std::vector<std::string> prefixes;
+      for (int i = 0; i < 40000; ++i) {
+        std::string value = std::to_string(15 + (i * 7919) % 310) + separator + std::to_string(i % 100);
+        if (i % 1009 == 3) value = "abc";
+        if (i % 2003 == 5) value = "400" + separator + "1";  // out of range
+        const std::string quotedValue = d.quoted ? "\"" + value + "\"" : value;
+        const std::string record = "2026-12-14 10:" + std::to_string(i % 60) + d.delimiter + "ch" +
+                                   std::to_string(i % 4) + d.delimiter + quotedValue + d.delimiter + "\"x" +
+                                   d.delimiter + "y\"";
+        input += record + d.lineEnd;
+        values += value + "\n";
+        prefixes.push_back(record + d.delimiter);
+      }
+      const Converted alone = ConvertInBatches(plain, values, kMaxLineLength, 1, 1 << 20);
+      const Converted got = ConvertInBatches(records, input, kMaxLineLength, 4, 1 << 20);
+      EXPECT_EQ(got.err, alone.err);
+      std::size_t at = 0;
+      std::size_t resultAt = 0;
+      for (std::size_t k = 0; k < prefixes.size(); ++k) {
+        std::string result = alone.out.substr(resultAt, alone.out.find('\n', resultAt) - resultAt);
+        resultAt += result.size() + 1;
+        if (result.find(d.delimiter) != std::string::npos) result = "\"" + result + "\"";
+        const std::string expected = prefixes[k] + result + d.lineEnd;
+        ASSERT_EQ(got.out.substr(at, expected.size()), expected) << "record " << k + 1;
+        at += expected.size();
+      }
+      EXPECT_EQ(at, got.out.size());
     }
   }
 }
@@ -510,6 +708,51 @@ TEST(FitFile, ALineTooLongIsRefused) {
   EXPECT_EQ(FitFileMessage(outcome, "points.txt"), "points.txt:2: the line is too long");
 }
 
+TEST(ParseCommandLine, RecordOptions) {
+  struct Row {
+    std::vector<std::string_view> args;
+    std::size_t field;
+    std::string delimiter;
+    bool header;
+    std::string error;
+  };
+  const std::string number = "': give a whole number from 1 to 1000000";
+  const Row rows[] = {
+      {{"100"}, 0, "\t", false, ""},
+      {{"-f", "3"}, 3, "\t", false, ""},
+      {{"-f3", "-d;", "--header"}, 3, ";", true, ""},
+      {{"--field=1000000", "--delimiter", "\u2192"}, 1000000, "\u2192", false, ""},
+      {{"-rf", "2", "-d", ","}, 2, ",", false, ""},
+      {{"--head", "-f", "2"}, 2, "\t", true, ""},
+      {{"-f", "0"}, 0, "", false, "invalid field number '0" + number},
+      {{"-f", "1000001"}, 0, "", false, "invalid field number '1000001" + number},
+      {{"-f", "-1"}, 0, "", false, "invalid field number '-1" + number},
+      {{"--field="}, 0, "", false, "invalid field number '" + number},
+      {{"-f", "2", "-d", "\""}, 0, "", false, "invalid delimiter '\"': give one character, not a quote or a line end"},
+      {{"-f", "2", "-d", ";;"}, 0, "", false, "invalid delimiter ';;': give one character, not a quote or a line end"},
+      {{"-f", "2", "-d", "\n"}, 0, "", false, "invalid delimiter '?': give one character, not a quote or a line end"},
+      {{"-d", ";", "1"}, 0, "", false, "option '--delimiter' needs -f (--field)"},
+      {{"--header", "1"}, 0, "", false, "option '--header' needs -f (--field)"},
+      {{"-f"}, 0, "", false, "option requires an argument -- 'f'"},
+  };
+  for (const Row& row : rows) {
+    std::string trace;
+    for (std::string_view a : row.args) trace.append(a).append(" ");
+    SCOPED_TRACE(trace);
+    const CommandLine got = ParseCommandLine(row.args, U'.');
+    EXPECT_EQ(got.error, row.error);
+    if (row.error.empty()) {
+      EXPECT_EQ(got.action, CommandLine::Action::kConvert);
+      EXPECT_EQ(got.settings.field, row.field);
+      EXPECT_EQ(got.settings.delimiter, row.delimiter);
+      EXPECT_EQ(got.settings.header, row.header);
+    }
+  }
+  // In Russian.
+  const std::vector<std::string_view> args = {"-d", ";"};
+  EXPECT_EQ(ParseCommandLine(args, U'.', Language::kRussian).error, "параметру «--delimiter» нужен -f (--field)");
+}
+
 TEST(ParseCommandLine, FitOption) {
   using Action = CommandLine::Action;
   struct Row {
@@ -519,10 +762,12 @@ TEST(ParseCommandLine, FitOption) {
     char32_t separator;
     std::string error;
   };
-  const std::string excluded = "option '--fit' takes no VALUE and none of -c, -t, -r, -e, --r0 and --cvd-*";
+  const std::string excluded =
+      "option '--fit' takes no VALUE and none of -c, -t, -r, -e, -f, -d, --header, --r0 and --cvd-*";
   const Row rows[] = {
       {{"--fit", "points.txt"}, Action::kFit, "points.txt", U'.', ""},
-      {{"-s", ",", "--fi=-"}, Action::kFit, "-", U',', ""},
+      {{"-s", ",", "--fit=-"}, Action::kFit, "-", U',', ""},
+      {{"--fi=-"}, Action::kUsageError, "", U'.', "option '--fi' is ambiguous; possibilities: '--field' '--fit'"},
       {{"--fit", "-5"}, Action::kFit, "-5", U'.', ""},  // the next word is the file, whatever it looks like
       {{"--fit", "p", "-e"}, Action::kUsageError, "", U'.', excluded},
       {{"-c", "Pt100", "--fit", "p"}, Action::kUsageError, "", U'.', excluded},
@@ -533,6 +778,9 @@ TEST(ParseCommandLine, FitOption) {
       {{"--fit", "p", "--cvd-a", "3.9e-3"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit", "p", "--cvd-b", "-5.8e-7"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit", "p", "--cvd-c", "-4.2e-12"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "-f", "2"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "-d", ";"}, Action::kUsageError, "", U'.', excluded},
+      {{"--fit", "p", "--header"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit"}, Action::kUsageError, "", U'.', "option '--fit' requires an argument"},
       {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
   };
