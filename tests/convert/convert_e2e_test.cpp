@@ -333,6 +333,8 @@ TEST(ConvertProgram, RecordsAsTheyCame) {
        "\xEF\xBB\xBF" "time,ohms,\"Temperature, \u00B0C\"\r\n12:00,\"100,5\",\"1,2821\"\r\n12:01,abc,\r\n"
        "12:02,\"138,5\",\"100,0000\"",
        {At(3, kInput)}},
+      {"the byte-order mark before a first field to convert", {"-f", "1", "-d", ";"}, "\xEF\xBB\xBF" "100;x\r\n",
+       {}, 0, "\xEF\xBB\xBF" "100;x;0.0000\r\n", {}},
       {"a logger's tab-separated lines, any bytes in the other fields, a 3 MB record kept",
        {"-f", "2", "-r"},
        std::string("\0\xff\t100\n", 7) + "x\t" + huge + "\tz\n" + "a\t-200\tb\n",
