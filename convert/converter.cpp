@@ -94,13 +94,15 @@ void Converter::Convert(std::string_view value, std::uint64_t position, bool end
 void Converter::ConvertRecord(std::string_view line, std::uint64_t position, bool ended) {
   const bool carriageReturn = line.ends_with('\r');
   if (carriageReturn) line.remove_suffix(1);
-  if (line.empty()) return EndRecord(carriageReturn, ended);
-  out_.Append(line);
-  out_.Append(settings_.delimiter);
   if (settings_.header && position == 1) {
+    out_.Append(line);
+    out_.Append(settings_.delimiter);
     AppendField(ResultName(settings_.direction, settings_.language));
     return EndRecord(carriageReturn, ended);
   }
+  if (line.empty()) return EndRecord(carriageReturn, ended);
+  out_.Append(line);
+  out_.Append(settings_.delimiter);
   const FieldLookup field = FindField(line, settings_.field, settings_.delimiter, unquoted_);
   const std::string number = Number(settings_.field);
   switch (field.status) {

@@ -73,7 +73,8 @@ class Converter {
   // in its messages). A trailing '\r' is dropped; an empty value, or one of
   // blanks (spaces and tabs) only, gives an empty line and no message.
   // A record keeps its '\r' and, when `ended`, gets a '\n' after it; a line
-  // with no bytes but those is written back alone, with no message.
+  // with no bytes but those is written back alone, with no message, unless
+  // it is the header.
   void Convert(std::string_view value, std::uint64_t position, bool ended = true);
 
   // A value that could not be read (a line over kMaxLineLength): an empty

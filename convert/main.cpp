@@ -94,7 +94,10 @@ int main(int argc, char* argv[]) {
   BuildTemperatureGrids();
   // A person typing at a terminal sees each result at once; a pipe or a file
   // gets the results in large blocks.
-  OutputBuffer out(WriterOf(Stream::kOutput, "write error", commandLine.settings.field != 0), kOutputBuffer,
+  // Records read from standard input end as they came; records given as
+  // VALUEs have no line ends of their own and get the system's.
+  const bool keepLineEnds = commandLine.settings.field != 0 && commandLine.values.empty();
+  OutputBuffer out(WriterOf(Stream::kOutput, "write error", keepLineEnds), kOutputBuffer,
                    IsInteractive(Stream::kOutput));
   // Messages are written one whole line at a time, and a failure to write
   // them cannot be reported anywhere.

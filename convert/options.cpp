@@ -1,5 +1,6 @@
 #include "convert/options.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,7 +26,8 @@ constexpr char kCvdC = 'C';
 constexpr char kFit = 'F';
 constexpr char kHeader = 'H';
 
-// The highest field number: a line that can be read holds no more fields.
+// The highest field number: about as many fields as the longest line that is
+// read can hold (1 MiB of delimiters).
 constexpr std::size_t kMostFields = 1000000;
 
 constexpr std::array<LongOption, 15> kLongOptions{{
@@ -283,8 +285,9 @@ class Reader {
 
   void ReadFieldNumber(std::string_view text) {
     std::size_t number = 0;
-    bool valid = !text.empty() && text.size() <= 7;
-    for (const char c : text) {
+    const std::string_view digits = text.substr(std::min(text.find_first_not_of('0'), text.size()));
+    bool valid = !text.empty() && digits.size() <= 7;
+    for (const char c : digits) {
       valid = valid && IsDigit(c);
       if (valid) number = number * 10 + static_cast<std::size_t>(c - '0');
     }

@@ -3,13 +3,15 @@
 // through a Converter that writes into strings, as values or as records.
 //
 // Input: four bytes of settings (five for records), then the input itself.
-//   byte 0: the longest line read (1 to 64 bytes, bits 0-5); bit 7: records
+//   byte 0: the longest line read (1 to 64 bytes, bits 0-5); bit 6: a
+//           byte-order mark skipped first; bit 7: records
 //   byte 1: the reader's block size (1 to 64 bytes, bits 0-5); bits 6-7: the
 //           records' delimiter (comma, semicolon, tab, U+2192)
 //   byte 2: seeds the sizes of the reads (1 to 97 bytes each)
 //   byte 3: the direction, the separator (comma, full stop, U+066B) and the calibration
 //   byte 4, records only: the field (1 to 4, bits 0-1); bit 2: a header
 // Invariants:
+//  - a byte-order mark is skipped exactly when the input starts with one;
 //  - the reader gives exactly the lines a split at '\n' gives, with every line
 //    longer than the limit marked too long instead, and reads no more than the
 //    limit plus the block at once; with records, the bytes of each too-long
@@ -19,10 +21,11 @@
 //  - each message is one line "ohmvist-convert: N: ..." with N rising, and a
 //    line has a message exactly when its output is empty and it is not blank;
 //  - a record's output line is the line as it came, but a last '\r', then the
-//    delimiter, the added field and that '\r'; an empty line stays empty. The
-//    added field is the header's name, or the result converting the record's
-//    field alone gives (quoted when it holds the delimiter), or empty with a
-//    message; the splitter finds every field a byte-at-a-time reading finds.
+//    delimiter, the added field and that '\r'; an empty line but the header
+//    stays empty. The added field is the header's name, or the result
+//    converting the record's field alone gives (quoted when it holds the
+//    delimiter), or empty with a message; the splitter finds every field a
+//    byte-at-a-time reading finds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -156,7 +159,7 @@ void CheckRecords(const Settings& settings, const std::vector<std::string_view>&
     if (carriageReturn) line.remove_suffix(1);
     const std::string lineEnd = std::string(carriageReturn ? "\r" : "") + (ended[k] ? "\n" : "");
     const std::string_view rest = out.substr(at);
-    if (line.empty()) {
+    if (line.empty() && !(settings.header && k == 0)) {
       if (!rest.starts_with(lineEnd)) Fail("an empty line not written back alone", k + 1, rest);
       at += lineEnd.size();
       continue;
@@ -246,7 +249,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
   }
 
-  const std::vector<std::string_view> expected = SplitLines(input);
+  std::string_view text = input;
+  if (data[0] & 0x40) {
+    // A buffer of two bytes cannot hold the mark.
+    const bool mark = input.starts_with("\xEF\xBB\xBF") && maxLength + blockSize >= 3;
+    if (reader.SkipByteOrderMark() != mark) Fail("a byte-order mark skipped wrongly", 1, input.substr(0, 3));
+    if (mark) text.remove_prefix(3);
+  }
+  const std::vector<std::string_view> expected = SplitLines(text);
   std::vector<bool> ended;
   std::size_t count = 0;
   while (const auto line = reader.Next()) {
@@ -258,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (records && sunk != (line->tooLong ? want : std::string_view())) {
       Fail("a too-long line's bytes not all sunk", count, sunk);
     }
-    if (line->ended != (count < expected.size() || input.ends_with('\n'))) Fail("wrong line end mark", count, want);
+    if (line->ended != (count < expected.size() || text.ends_with('\n'))) Fail("wrong line end mark", count, want);
     ended.push_back(line->ended);
     sunk.clear();
     if (line->tooLong) {

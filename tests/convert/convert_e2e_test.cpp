@@ -316,6 +316,8 @@ TEST(ConvertProgram, StandardInput) {
       {"every line converted", {"-c", "50M"}, "50\n53.211\n", {}, 0, "0.0000\n15.0000\n", {}},
       {"a Ctrl+Z byte is no end of input", {}, "50\n\x1a\n100\n", {}, 1, "-124.9635\n\n0.0000\n", {At(2, kInput)}},
       {"a byte-order mark before the first value", {}, "\xEF\xBB\xBF" "100\r\n50\n", {}, 0, "0.0000\n-124.9635\n", {}},
+      {"records given as VALUEs, which end as the system's lines do", {"-f", "1", "100", "x\t1"}, "", {}, 1,
+       "100\t0.0000\nx\t1\t\n", {At(2, kInput)}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -335,6 +337,8 @@ TEST(ConvertProgram, RecordsAsTheyCame) {
        {At(3, kInput)}},
       {"the byte-order mark before a first field to convert", {"-f", "1", "-d", ";"}, "\xEF\xBB\xBF" "100;x\r\n",
        {}, 0, "\xEF\xBB\xBF" "100;x;0.0000\r\n", {}},
+      {"an empty first line is the header still", {"-f", "2", "--header"}, "\r\n10:00\t119.40\n", {}, 0,
+       "\tTemperature, \u00B0C\r\n10:00\t119.40\t50.0000\n", {}},
       {"a logger's tab-separated lines, any bytes in the other fields, a 3 MB record kept",
        {"-f", "2", "-r"},
        std::string("\0\xff\t100\n", 7) + "x\t" + huge + "\tz\n" + "a\t-200\tb\n",

@@ -723,6 +723,7 @@ TEST(ParseCommandLine, RecordOptions) {
       {{"-f3", "-d;", "--header"}, 3, ";", true, ""},
       {{"--field=1000000", "--delimiter", "\u2192"}, 1000000, "\u2192", false, ""},
       {{"-rf", "2", "-d", ","}, 2, ",", false, ""},
+      {{"-f", "0000000002"}, 2, "\t", false, ""},
       {{"--head", "-f", "2"}, 2, "\t", true, ""},
       {{"-f", "0"}, 0, "", false, "invalid field number '0" + number},
       {{"-f", "1000001"}, 0, "", false, "invalid field number '1000001" + number},
