@@ -4,8 +4,8 @@ namespace ohmvist {
 
 std::array<float, kPlatinumNodes> PlatinumTemperatures{};
 std::array<float, kCopperNodes> CopperTemperatures{};
-std::array<Extended, kPlatinumNodes> PlatinumSteps{};
-std::array<Extended, kCopperNodes> CopperSteps{};
+std::array<PreparedDivisor, kPlatinumNodes> PlatinumSteps{};
+std::array<PreparedDivisor, kCopperNodes> CopperSteps{};
 std::array<std::uint8_t, 801> PlatinumNodeAbove{};
 std::array<std::uint8_t, 231> CopperNodeAbove{};
 
@@ -52,12 +52,12 @@ const std::array<float, kCopperNodes> M53Resistances{
 namespace {
 
 template <std::size_t N, std::size_t M>
-void FillGrid(std::array<float, N>& grid, std::array<Extended, N>& steps, std::array<std::uint8_t, M>& nodeAbove,
+void FillGrid(std::array<float, N>& grid, std::array<PreparedDivisor, N>& steps, std::array<std::uint8_t, M>& nodeAbove,
               int first, float step) {
   grid[0] = static_cast<float>(first);
   for (std::size_t k = 1; k < N; ++k) {
     grid[k] = grid[k - 1] + step;
-    steps[k] = FloatDifference(grid[k], grid[k - 1]);
+    steps[k] = PreparedDivisor(FloatDifference(grid[k], grid[k - 1]));
   }
   std::size_t k = 0;
   for (std::size_t i = 0; i < M; ++i) {

@@ -28,11 +28,12 @@ extern const std::array<float, kPlatinumNodes> P50Resistances;
 extern const std::array<float, kCopperNodes> M50Resistances;
 extern const std::array<float, kCopperNodes> M53Resistances;
 
-// The grids' steps in the extended format, as the interpolation uses them:
-// element k (k >= 1) is node k less node k - 1, exactly; element 0 is zero.
-// Zeros until BuildTemperatureGrids fills them with the grids.
-extern std::array<Extended, kPlatinumNodes> PlatinumSteps;
-extern std::array<Extended, kCopperNodes> CopperSteps;
+// The grids' steps in the extended format, as the interpolation multiplies
+// and divides by them: element k (k >= 1) is node k less node k - 1, exactly;
+// element 0 is zero. Zeros until BuildTemperatureGrids fills them with the
+// grids.
+extern std::array<PreparedDivisor, kPlatinumNodes> PlatinumSteps;
+extern std::array<PreparedDivisor, kCopperNodes> CopperSteps;
 
 // The grids' nodes are whole degrees, so every temperature from w up to w + 1
 // has the same first node above it as w. For each whole degree w from the
@@ -53,7 +54,7 @@ void BuildTemperatureGrids();
 struct Calibration {
   std::string_view name;  // UTF-8, compared byte for byte
   std::span<const float> temperatures;
-  std::span<const Extended> temperatureSteps;
+  std::span<const PreparedDivisor> temperatureSteps;
   std::span<const std::uint8_t> nodeAboveWhole;  // the grid's nodes above whole degrees
   int firstCelsius;                              // the whole degree nodeAboveWhole starts at
   std::span<const float> resistances;

@@ -127,30 +127,35 @@ std::size_t TemperatureNodeAbove(const Calibration& c, float temperature) {
 
 // A calibration's resistances, scaled, widened, and each one's difference
 // from the one before (D(q1, q0) for the interval ending there), the same
-// bits the interpolation would form from the floats. The tables are
-// constants, so these are worked out once, on first use; the grids' steps
-// come with the grids (BuildTemperatureGrids).
+// bits the interpolation would form from the floats, the differences ready
+// to divide by. The tables are constants, so these are worked out once; the
+// grids' steps come with the grids (BuildTemperatureGrids).
 struct ResistanceNode {
   Extended value;
-  Extended step;
+  PreparedDivisor step;
 };
 using ResistanceNodes = std::array<ResistanceNode, kPlatinumNodes>;
 
-const ResistanceNodes& ResistanceNodesOf(const Calibration& c) {
-  static const std::array<ResistanceNodes, Calibrations.size()> nodes = [] {
-    std::array<ResistanceNodes, Calibrations.size()> all{};
-    for (std::size_t i = 0; i < Calibrations.size(); ++i) {
-      const Calibration& calibration = Calibrations[i];
-      for (std::size_t k = 0; k < calibration.resistances.size(); ++k) {
-        const float q1 = Scaled(calibration.resistances[k], calibration.scale);
-        all[i][k].value = W(q1);
-        if (k > 0) all[i][k].step = D(q1, Scaled(calibration.resistances[k - 1], calibration.scale));
-      }
+using AllResistanceNodes = std::array<ResistanceNodes, Calibrations.size()>;
+
+AllResistanceNodes BuildResistanceNodes() {
+  AllResistanceNodes all{};
+  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
+    const Calibration& calibration = Calibrations[i];
+    for (std::size_t k = 0; k < calibration.resistances.size(); ++k) {
+      const float q1 = Scaled(calibration.resistances[k], calibration.scale);
+      all[i][k].value = W(q1);
+      if (k > 0) all[i][k].step = PreparedDivisor(D(q1, Scaled(calibration.resistances[k - 1], calibration.scale)));
     }
-    return all;
-  }();
-  return nodes[IndexOf(c)];
+  }
+  return all;
 }
+
+// Built as the program starts: the tables it reads are constants, in place
+// before any code runs. (A function's static would be checked on every call.)
+const AllResistanceNodes kResistanceNodes = BuildResistanceNodes();
+
+const ResistanceNodes& ResistanceNodesOf(const Calibration& c) { return kResistanceNodes[IndexOf(c)]; }
 
 }  // namespace
 
@@ -168,7 +173,7 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
   }
   const float g0 = c->temperatures[k - 1];
   const float q0 = Scaled(q[k - 1], c->scale);
-  return (W(g0) + D(resistance, q0) / ResistanceNodesOf(*c)[k].step * c->temperatureSteps[k]).ToFloat();
+  return (W(g0) + D(resistance, q0) / ResistanceNodesOf(*c)[k].step * c->temperatureSteps[k].value()).ToFloat();
 }
 
 float TemperatureToResistance(std::string_view name, float temperature, const NotifyUserFn& notifyUser) {
@@ -186,7 +191,7 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
     return 0.0f;
   }
   const ResistanceNodes& q = ResistanceNodesOf(*c);
-  return (q[k - 1].value + D(temperature, c->temperatures[k - 1]) / c->temperatureSteps[k] * q[k].step).ToFloat();
+  return (q[k - 1].value + D(temperature, c->temperatures[k - 1]) / c->temperatureSteps[k] * q[k].step.value()).ToFloat();
 }
 
 }  // namespace ohmvist
