@@ -1,9 +1,10 @@
 // Throughput of the conversion engine, number text and the extended arithmetic
 // under them, per call; and of the standards' equations (the converter's -e)
-// on the same inputs as the tables, rounded to four decimals included. Each figure is shown twice, side by side: "Extended"
-// for the product and "X87" for the same work in the host's long double (the
-// former engine, x86-64 only), so the cost of carrying the format in integers
-// reads off directly. Built without the reference (OHMVIST_X87_REFERENCE=0,
+// on the same inputs as the tables, rounded to four decimals included. Each
+// figure is shown twice, side by side: "Extended" for the product and "X87"
+// for the same work in the host's long double (the former engine for the
+// tables, the equations' own steps for the equations; x86-64 only), so the
+// cost of carrying the format in integers reads off directly. Built without the reference (OHMVIST_X87_REFERENCE=0,
 // on machines whose long double is another format) it shows the product's
 // figures alone.
 #include <benchmark/benchmark.h>
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -28,6 +28,7 @@
 #if OHMVIST_X87_REFERENCE
 #include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"
+#include "tests/reference/x87_equations.h"
 #endif
 
 namespace {
@@ -44,6 +45,9 @@ struct Ours {
   static std::string Format(float v) { return FormatResult(v, U','); }
   using Number = Extended;
   static Number Wrap(Extended x) { return x; }
+  using EquationCurve = Curve;
+  static auto ToTByEquation(const Curve& c, float v) { return EquationToTemperature(c, Extended::FromFloat(v)); }
+  static auto ToRByEquation(const Curve& c, float v) { return EquationToResistance(c, Extended::FromFloat(v)); }
 };
 
 #if OHMVIST_X87_REFERENCE
@@ -54,6 +58,9 @@ struct X87 {
   static std::string Format(float v) { return x87::FormatResult(v, U','); }
   using Number = long double;
   static Number Wrap(Extended x) { return x87::ToLongDouble(x); }
+  using EquationCurve = x87::Curve;
+  static auto ToTByEquation(const x87::Curve& c, float v) { return x87::EquationToTemperature(c, v); }
+  static auto ToRByEquation(const x87::Curve& c, float v) { return x87::EquationToResistance(c, v); }
 };
 #endif
 
@@ -98,59 +105,71 @@ void BM_TemperatureToResistance(benchmark::State& state) {
 OHMVIST_BENCHMARK_PAIR("TemperatureToResistance", BM_TemperatureToResistance);
 
 // The standards' equations on the inputs of the two table benchmarks above,
-// as the converter's -e calls them (no long double counterpart: the former
-// engine had none). The table's figure is the same work for the table. The
-// curves are built once, as the converter builds its one.
-std::vector<Curve> CurvesNamed(std::initializer_list<std::string_view> names) {
-  std::vector<Curve> curves;
+// as the converter's -e calls them, beside the same steps done by the x87
+// unit (tests/reference/x87_equations.h). The curves are built once, before
+// the timing, as the converter builds its one.
+template <typename Engine>
+std::vector<typename Engine::EquationCurve> CurvesNamed(const std::vector<std::string_view>& names) {
+  std::vector<typename Engine::EquationCurve> curves;
   for (const std::string_view name : names) curves.emplace_back(*SensorNamed(name));
   return curves;
 }
 
-void BM_EquationToTemperature(benchmark::State& state, std::vector<Curve> curves, float from, float to, float scale) {
+template <typename Engine>
+void BM_EquationToTemperature(benchmark::State& state, std::vector<std::string_view> names, float from, float to,
+                              float scale) {
+  const auto curves = CurvesNamed<Engine>(names);
   float r = from;
   for (auto _ : state) {
-    for (const Curve& curve : curves) {
-      benchmark::DoNotOptimize(EquationToTemperature(curve, Extended::FromFloat(r * scale)));
-    }
+    for (const auto& curve : curves) benchmark::DoNotOptimize(Engine::ToTByEquation(curve, r * scale));
     r = r < to ? r + 0.37f : from;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(curves.size()));
 }
-// 50 to 150 ohms, like the table's; then below 0 degC only (the iteration)
-// and from 0 degC up only (the closed forms).
-BENCHMARK_CAPTURE(BM_EquationToTemperature, table_inputs, CurvesNamed({"Pt100", "100\u041F", "53M"}), 50.0f,
-                  150.0f, 1.0f)
-    ->Name("EquationToTemperature/Extended");
-BENCHMARK_CAPTURE(BM_EquationToTemperature, below_zero, CurvesNamed({"Pt100", "100\u041F", "53M"}), 50.0f, 99.0f,
-                  1.0f)
-    ->Name("EquationToTemperatureBelowZero/Extended");
-BENCHMARK_CAPTURE(BM_EquationToTemperature, above_zero, CurvesNamed({"Pt100", "100\u041F", "53M"}), 100.0f,
-                  150.0f, 1.0f)
-    ->Name("EquationToTemperatureFromZero/Extended");
-// A Pt1000 over the same part of its curve, and a nickel 100Н from -60 to
-// 180 degC (69 to 223 ohms: the closed form below 100 degC, the iteration above).
-BENCHMARK_CAPTURE(BM_EquationToTemperature, pt1000, CurvesNamed({"Pt1000"}), 50.0f, 150.0f, 10.0f)
-    ->Name("EquationToTemperature/Pt1000/Extended");
-BENCHMARK_CAPTURE(BM_EquationToTemperature, nickel, CurvesNamed({"100\u041D"}), 70.0f, 222.0f, 1.0f)
-    ->Name("EquationToTemperature/100\u041D/Extended");
 
-void BM_EquationToResistance(benchmark::State& state, std::vector<Curve> curves) {
+template <typename Engine>
+void BM_EquationToResistance(benchmark::State& state, std::vector<std::string_view> names) {
+  const auto curves = CurvesNamed<Engine>(names);
   float t = -40.0f;
   for (auto _ : state) {
-    for (const Curve& curve : curves) {
-      benchmark::DoNotOptimize(EquationToResistance(curve, Extended::FromFloat(t)));
-    }
+    for (const auto& curve : curves) benchmark::DoNotOptimize(Engine::ToRByEquation(curve, t));
     t = t < 170.0f ? t + 0.73f : -40.0f;
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long>(curves.size()));
 }
-BENCHMARK_CAPTURE(BM_EquationToResistance, table_inputs, CurvesNamed({"Pt100", "100\u041F", "53M"}))
-    ->Name("EquationToResistance/Extended");
-BENCHMARK_CAPTURE(BM_EquationToResistance, pt1000, CurvesNamed({"Pt1000"}))
-    ->Name("EquationToResistance/Pt1000/Extended");
-BENCHMARK_CAPTURE(BM_EquationToResistance, nickel, CurvesNamed({"100\u041D"}))
-    ->Name("EquationToResistance/100\u041D/Extended");
+
+// OHMVIST_EQUATION_PAIR(name, function, arguments...) registers the function
+// for the product and, where the reference is built, for the reference.
+#define OHMVIST_JOIN_NAMES(a, b) a##b
+#define OHMVIST_JOINED_NAME(a, b) OHMVIST_JOIN_NAMES(a, b)
+#define OHMVIST_EQUATION_FOR(engine, label, name, function, ...)                                  \
+  [[maybe_unused]] const benchmark::internal::Benchmark* const OHMVIST_JOINED_NAME(kRegistered, __COUNTER__) = \
+      benchmark::RegisterBenchmark(name "/" #label, [](benchmark::State& st) { function<engine>(st, __VA_ARGS__); })
+#if OHMVIST_X87_REFERENCE
+#define OHMVIST_EQUATION_PAIR(name, function, ...)                    \
+  OHMVIST_EQUATION_FOR(Ours, Extended, name, function, __VA_ARGS__); \
+  OHMVIST_EQUATION_FOR(X87, X87, name, function, __VA_ARGS__)
+#else
+#define OHMVIST_EQUATION_PAIR(name, function, ...) \
+  OHMVIST_EQUATION_FOR(Ours, Extended, name, function, __VA_ARGS__)
+#endif
+
+const std::vector<std::string_view> kTableSensors = {"Pt100", "100\u041F", "53M"};
+// 50 to 150 ohms, like the table's; then below 0 degC only (the iteration)
+// and from 0 degC up only (the closed forms).
+OHMVIST_EQUATION_PAIR("EquationToTemperature", BM_EquationToTemperature, kTableSensors, 50.0f, 150.0f, 1.0f);
+OHMVIST_EQUATION_PAIR("EquationToTemperatureBelowZero", BM_EquationToTemperature, kTableSensors, 50.0f, 99.0f, 1.0f);
+OHMVIST_EQUATION_PAIR("EquationToTemperatureFromZero", BM_EquationToTemperature, kTableSensors, 100.0f, 150.0f,
+                      1.0f);
+// A Pt1000 over the same part of its curve, and a nickel 100\u041D from -60 to
+// 180 degC (69 to 223 ohms: the closed form below 100 degC, the iteration above).
+OHMVIST_EQUATION_PAIR("EquationToTemperature/Pt1000", BM_EquationToTemperature, {"Pt1000"}, 50.0f, 150.0f, 10.0f);
+OHMVIST_EQUATION_PAIR("EquationToTemperature/100\u041D", BM_EquationToTemperature, {"100\u041D"}, 70.0f, 222.0f,
+                      1.0f);
+
+OHMVIST_EQUATION_PAIR("EquationToResistance", BM_EquationToResistance, kTableSensors);
+OHMVIST_EQUATION_PAIR("EquationToResistance/Pt1000", BM_EquationToResistance, {"Pt1000"});
+OHMVIST_EQUATION_PAIR("EquationToResistance/100\u041D", BM_EquationToResistance, {"100\u041D"});
 
 template <typename Engine>
 void BM_ParseNumber(benchmark::State& state) {

@@ -4,6 +4,10 @@ namespace ohmvist {
 
 std::array<float, kPlatinumNodes> PlatinumTemperatures{};
 std::array<float, kCopperNodes> CopperTemperatures{};
+std::array<PreparedDivisor, kPlatinumNodes> PlatinumSteps{};
+std::array<PreparedDivisor, kCopperNodes> CopperSteps{};
+std::array<std::uint8_t, 801> PlatinumNodeAbove{};
+std::array<std::uint8_t, 231> CopperNodeAbove{};
 
 // -200 ... 600 degC, step 10.
 const std::array<float, kPlatinumNodes> Pt100Resistances{
@@ -47,28 +51,36 @@ const std::array<float, kCopperNodes> M53Resistances{
 
 namespace {
 
-template <std::size_t N>
-void FillGrid(std::array<float, N>& grid, float first, float step) {
-  grid[0] = first;
+template <std::size_t N, std::size_t M>
+void FillGrid(std::array<float, N>& grid, std::array<PreparedDivisor, N>& steps, std::array<std::uint8_t, M>& nodeAbove,
+              int first, float step) {
+  grid[0] = static_cast<float>(first);
   for (std::size_t k = 1; k < N; ++k) {
     grid[k] = grid[k - 1] + step;
+    steps[k] = PreparedDivisor(FloatDifference(grid[k], grid[k - 1]));
+  }
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < M; ++i) {
+    const auto celsius = static_cast<float>(first + static_cast<int>(i));
+    while (k < N && !(celsius < grid[k])) ++k;
+    nodeAbove[i] = static_cast<std::uint8_t>(k);
   }
 }
 
 }  // namespace
 
 void BuildTemperatureGrids() {
-  FillGrid(PlatinumTemperatures, -200.0f, 10.0f);
-  FillGrid(CopperTemperatures, -50.0f, 5.0f);
+  FillGrid(PlatinumTemperatures, PlatinumSteps, PlatinumNodeAbove, kPlatinumFirstCelsius, 10.0f);
+  FillGrid(CopperTemperatures, CopperSteps, CopperNodeAbove, kCopperFirstCelsius, 5.0f);
 }
 
 const std::array<Calibration, 6> Calibrations{{
-    {"Pt100", PlatinumTemperatures, Pt100Resistances, 1},
-    {"50\u041F", PlatinumTemperatures, P50Resistances, 1},
-    {"100\u041F", PlatinumTemperatures, P50Resistances, 2},
-    {"50M", CopperTemperatures, M50Resistances, 1},
-    {"100M", CopperTemperatures, M50Resistances, 2},
-    {"53M", CopperTemperatures, M53Resistances, 1},
+    {"Pt100", PlatinumTemperatures, PlatinumSteps, PlatinumNodeAbove, kPlatinumFirstCelsius, Pt100Resistances, 1},
+    {"50\u041F", PlatinumTemperatures, PlatinumSteps, PlatinumNodeAbove, kPlatinumFirstCelsius, P50Resistances, 1},
+    {"100\u041F", PlatinumTemperatures, PlatinumSteps, PlatinumNodeAbove, kPlatinumFirstCelsius, P50Resistances, 2},
+    {"50M", CopperTemperatures, CopperSteps, CopperNodeAbove, kCopperFirstCelsius, M50Resistances, 1},
+    {"100M", CopperTemperatures, CopperSteps, CopperNodeAbove, kCopperFirstCelsius, M50Resistances, 2},
+    {"53M", CopperTemperatures, CopperSteps, CopperNodeAbove, kCopperFirstCelsius, M53Resistances, 1},
 }};
 
 const Calibration* FindCalibration(std::string_view name) {

@@ -83,22 +83,79 @@ std::size_t FirstNodeAbove(float x, std::span<const float> values, int scale) {
   return low;
 }
 
-// The nodes k - 1 and k: temperatures g0, g1 and resistances q0, q1, the
-// resistances scaled. For a scale-2 table, doubling the floats first gives
-// the bits that doubling after widening gives: a widened table value and the
-// difference of two of them are exact, and so are their doubles. Both kinds of
-// table then take the same steps.
-struct Nodes {
-  float g0;
-  float g1;
-  float q0;
-  float q1;
-};
-
-Nodes NodesAround(const Calibration& c, std::size_t k) {
-  return {c.temperatures[k - 1], c.temperatures[k], Scaled(c.resistances[k - 1], c.scale),
-          Scaled(c.resistances[k], c.scale)};
+// The whole part floor(x) of a float x below 2^23 in size, from its bits; a
+// NaN or a larger value gives kNoWholePart.
+constexpr std::int32_t kNoWholePart = -(1 << 30);
+std::int32_t WholePart(float x) {
+  const auto bits = std::bit_cast<std::uint32_t>(x);
+  const bool negative = (bits >> 31) != 0;
+  const std::int32_t field = static_cast<std::int32_t>((bits >> 23) & 0xFFU);
+  if (field >= 127 + 23) return kNoWholePart;
+  if ((bits << 1) == 0) return 0;           // either zero
+  if (field < 127) return negative ? -1 : 0;  // 0 < |x| < 1
+  const std::uint32_t significand = (bits & 0x7FFFFFU) | 0x800000U;
+  const int fraction = 150 - field;  // places below the point, 1 to 23
+  const auto whole = static_cast<std::int32_t>(significand >> fraction);
+  const bool inexact = (significand & ((1U << fraction) - 1U)) != 0;
+  return negative ? -whole - (inexact ? 1 : 0) : whole;
 }
+
+// FirstNodeAbove(temperature, c.temperatures, 1), found by the node above the
+// temperature's whole part (the grids' nodes are whole degrees), checked
+// against the nodes on either side. Where the check fails, or the whole part
+// lies outside the grid (or the grids are not yet filled), the search decides.
+std::size_t TemperatureNodeAbove(const Calibration& c, float temperature) {
+  const std::span<const float> g = c.temperatures;
+  const std::int32_t offset = WholePart(temperature) - c.firstCelsius;
+  if (offset >= 0 && static_cast<std::size_t>(offset) < c.nodeAboveWhole.size()) {
+    const std::size_t k = c.nodeAboveWhole[static_cast<std::size_t>(offset)];
+    auto bits = std::bit_cast<std::uint32_t>(temperature);
+    if (bits == 0x80000000U) bits = 0;  // -0 looks up as +0
+    const std::int32_t key = OrderKey(bits);
+    if (k > 0 && k < g.size() && !(key < OrderKey(std::bit_cast<std::uint32_t>(g[k - 1]))) &&
+        key < OrderKey(std::bit_cast<std::uint32_t>(g[k]))) {
+      return k;
+    }
+  }
+  return FirstNodeAbove(temperature, g, 1);
+}
+
+// For a scale-2 table, doubling the floats first gives the bits that doubling
+// after widening gives: a widened table value and the difference of two of
+// them are exact, and so are their doubles. Both kinds of table then take the
+// same steps.
+
+// A calibration's resistances, scaled, widened, and each one's difference
+// from the one before (D(q1, q0) for the interval ending there), the same
+// bits the interpolation would form from the floats, the differences ready
+// to divide by. The tables are constants, so these are worked out once; the
+// grids' steps come with the grids (BuildTemperatureGrids).
+struct ResistanceNode {
+  Extended value;
+  PreparedDivisor step;
+};
+using ResistanceNodes = std::array<ResistanceNode, kPlatinumNodes>;
+
+using AllResistanceNodes = std::array<ResistanceNodes, Calibrations.size()>;
+
+AllResistanceNodes BuildResistanceNodes() {
+  AllResistanceNodes all{};
+  for (std::size_t i = 0; i < Calibrations.size(); ++i) {
+    const Calibration& calibration = Calibrations[i];
+    for (std::size_t k = 0; k < calibration.resistances.size(); ++k) {
+      const float q1 = Scaled(calibration.resistances[k], calibration.scale);
+      all[i][k].value = W(q1);
+      if (k > 0) all[i][k].step = PreparedDivisor(D(q1, Scaled(calibration.resistances[k - 1], calibration.scale)));
+    }
+  }
+  return all;
+}
+
+// Built as the program starts: the tables it reads are constants, in place
+// before any code runs. (A function's static would be checked on every call.)
+const AllResistanceNodes kResistanceNodes = BuildResistanceNodes();
+
+const ResistanceNodes& ResistanceNodesOf(const Calibration& c) { return kResistanceNodes[IndexOf(c)]; }
 
 }  // namespace
 
@@ -114,8 +171,9 @@ float ResistanceToTemperature(std::string_view name, float resistance, const Not
     notifyUser(kResistanceRange[IndexOf(*c)]);
     return 0.0f;
   }
-  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
-  return (W(g0) + D(resistance, q0) / D(q1, q0) * D(g1, g0)).ToFloat();
+  const float g0 = c->temperatures[k - 1];
+  const float q0 = Scaled(q[k - 1], c->scale);
+  return (W(g0) + D(resistance, q0) / ResistanceNodesOf(*c)[k].step * c->temperatureSteps[k].value()).ToFloat();
 }
 
 float TemperatureToResistance(std::string_view name, float temperature, const NotifyUserFn& notifyUser) {
@@ -127,13 +185,13 @@ float TemperatureToResistance(std::string_view name, float temperature, const No
     return 0.0f;
   }
   const std::span<const float> g = c->temperatures;
-  const std::size_t k = FirstNodeAbove(temperature, g, 1);
+  const std::size_t k = TemperatureNodeAbove(*c, temperature);
   if (k == 0 || k == g.size()) {
     notifyUser(g.size() == kPlatinumNodes ? kPlatinumTemperatureRange : kCopperTemperatureRange);
     return 0.0f;
   }
-  const auto [g0, g1, q0, q1] = NodesAround(*c, k);
-  return (W(q0) + D(temperature, g0) / D(g1, g0) * D(q1, q0)).ToFloat();
+  const ResistanceNodes& q = ResistanceNodesOf(*c);
+  return (q[k - 1].value + D(temperature, c->temperatures[k - 1]) / c->temperatureSteps[k] * q[k].step.value()).ToFloat();
 }
 
 }  // namespace ohmvist

@@ -575,8 +575,7 @@ Extended Curve::Temperature(Extended ohms) const {
       const bool inside = iteratedBelow_ ? bracketEnd_ < t && t < split_ : split_ < t && t < bracketEnd_;
       if (Abs(step) < slice->oneStep && inside) return t;
     }
-  }
-  if (const std::optional<Bracket> b = RootBracket(ohms)) {
+    const std::optional<Bracket> b = RootBracket(ohms);
     return Abs(b->fLow) <= Abs(b->fHigh) ? b->low : b->high;
   }
   const Extended d = ohms - r0_;  // exact for R0 / 2 <= ohms <= 2 R0

@@ -25,6 +25,8 @@
 
 namespace ohmvist {
 
+class PreparedDivisor;
+
 class Extended {
  public:
   // +0.
@@ -60,6 +62,7 @@ class Extended {
   friend Extended operator-(Extended a, Extended b);
   friend Extended operator*(Extended a, Extended b);
   friend Extended operator/(Extended a, Extended b);
+  friend Extended operator/(Extended a, const PreparedDivisor& b);
 
   // IEEE comparison: -0 equals +0, a NaN is unordered with everything.
   friend bool operator==(Extended a, Extended b);
@@ -102,6 +105,22 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
 // arises), as the x87 unit's FSQRT gives it: -0 for -0, +infinity for
 // +infinity, NaN for NaN and for any value below zero.
 Extended Sqrt(Extended x);
+
+// A divisor prepared once for many divisions by it (a table's node
+// differences): a / divisor gives the bits of a / divisor.value(), with the
+// division of the significands done through the divisor's reciprocal
+// (DivideWideBy in core/uint128.h) instead of a division instruction.
+class PreparedDivisor {
+ public:
+  constexpr PreparedDivisor() = default;
+  explicit PreparedDivisor(Extended divisor);
+  Extended value() const { return divisor_; }
+  friend Extended operator/(Extended a, const PreparedDivisor& b);
+
+ private:
+  Extended divisor_;
+  std::uint64_t reciprocal_ = 0;  // of the significand, when the divisor is normal
+};
 
 // ---------------------------------------------------------------------------
 // Inline definitions. The operations are inline because the engine calls them
@@ -154,6 +173,13 @@ inline bool BothNormal(std::uint16_t a, std::uint16_t b) {
   const unsigned fieldA = a & kMaxExponentField;
   const unsigned fieldB = b & kMaxExponentField;
   return fieldA - 1U < kMaxExponentField - 1U && fieldB - 1U < kMaxExponentField - 1U;
+}
+
+// The reciprocal of a normal value's significand (ReciprocalOf), or 0 for
+// any other value, which PreparedDivisor never divides by that way.
+inline std::uint64_t ReciprocalIfNormal(std::uint16_t signAndExponent, std::uint64_t significand) {
+  const unsigned field = signAndExponent & kMaxExponentField;
+  return field - 1U < kMaxExponentField - 1U ? ReciprocalOf(significand) : 0;
 }
 
 // Extended::FromFloat(a) - Extended::FromFloat(b), out of line: the general
@@ -286,26 +312,33 @@ inline Extended MultiplyUnpacked(bool negative, Unpacked x, Unpacked y) {
 }
 
 // The quotient to 64 bits, the round bit and the sticky bit (the remainder),
-// rounded once.
-inline Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y) {
+// rounded once. `divide(high, low)` divides by y's significand as DivideWide
+// does.
+template <typename Divide>
+inline Extended DivideUnpackedWith(bool negative, Unpacked x, Unpacked y, Divide divide) {
   const std::uint64_t d = y.significand;
   std::int64_t exponent = std::int64_t{x.exponent} - y.exponent;
   U128 quotient{};
   if (x.significand >= d) {
     // The quotient lies in [1, 2): its leading 1 and the 64 bits after it
     // give the significand and the round bit; the remainder is the sticky bit.
-    const WideQuotient q = DivideWide(x.significand - d, 0, d);
+    const WideQuotient q = divide(x.significand - d, 0);
     quotient = {kIntegerBit | (q.quotient >> 1), (q.quotient << 63) | (q.remainder != 0 ? 1U : 0U)};
   } else {
     // The quotient lies in (1/2, 1): 64 bits of it, then the round bit from
     // comparing twice the remainder with the divisor, then the sticky bit.
-    const WideQuotient q = DivideWide(x.significand, 0, d);
+    const WideQuotient q = divide(x.significand, 0);
     const bool roundBit = q.remainder >= d - q.remainder;  // 2r >= d without overflow
     const std::uint64_t rest = roundBit ? q.remainder - (d - q.remainder) : q.remainder;
     quotient = {q.quotient, (roundBit ? kIntegerBit : 0U) | (rest != 0 ? 1U : 0U)};
     --exponent;
   }
   return ExtendedRounding::RoundAndPack(negative, exponent, quotient);
+}
+
+inline Extended DivideUnpacked(bool negative, Unpacked x, Unpacked y) {
+  return DivideUnpackedWith(negative, x, y,
+                            [d = y.significand](std::uint64_t h, std::uint64_t l) { return DivideWide(h, l, d); });
 }
 
 }  // namespace extended_format
@@ -417,6 +450,21 @@ inline Extended operator/(Extended a, Extended b) {
   if (!BothNormal(a.signAndExponent_, b.signAndExponent_)) return Extended::DivideSpecial(a, b);
   return DivideUnpacked(a.SignBit() != b.SignBit(), UnpackNormal(a.signAndExponent_, a.significand_),
                         UnpackNormal(b.signAndExponent_, b.significand_));
+}
+
+inline PreparedDivisor::PreparedDivisor(Extended divisor)
+    : divisor_(divisor), reciprocal_(extended_format::ReciprocalIfNormal(divisor.SignAndExponent(), divisor.Significand())) {}
+
+inline Extended operator/(Extended a, const PreparedDivisor& b) {
+  using namespace extended_format;
+  const Extended d = b.divisor_;
+  if (!BothNormal(a.signAndExponent_, d.signAndExponent_)) return Extended::DivideSpecial(a, d);
+  const std::uint64_t reciprocal = b.reciprocal_;
+  return DivideUnpackedWith(a.SignBit() != d.SignBit(), UnpackNormal(a.signAndExponent_, a.significand_),
+                            UnpackNormal(d.signAndExponent_, d.significand_),
+                            [s = d.significand_, reciprocal](std::uint64_t h, std::uint64_t l) {
+                              return DivideWideBy(h, l, s, reciprocal);
+                            });
 }
 
 inline Extended FloatDifference(float a, float b) {

@@ -95,4 +95,33 @@ inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint6
 #endif
 }
 
+// A divisor's reciprocal for DivideWideBy: floor((2^128 - 1) / divisor) - 2^64,
+// for a divisor with its top bit set (which makes it fit 64 bits).
+inline std::uint64_t ReciprocalOf(std::uint64_t divisor) {
+  return DivideWide(~divisor, ~std::uint64_t{0}, divisor).quotient;
+}
+
+// DivideWide's quotient and remainder, the same integers, under the same
+// conditions, from the divisor's reciprocal (ReciprocalOf): two
+// multiplications and two corrections take the place of the division. This
+// is Moeller and Granlund's division by an invariant integer: the estimate
+// from the reciprocal's product is one above the quotient, one below it, or
+// right; the first correction is taken about as often as not and is done
+// with a mask, the second is rare.
+inline WideQuotient DivideWideBy(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                 std::uint64_t reciprocal) {
+  const U128 product = MultiplyWide(reciprocal, high);
+  const std::uint64_t q0 = product.lo + low;
+  std::uint64_t q1 = product.hi + high + (q0 < low ? 1U : 0U) + 1U;
+  std::uint64_t r = low - q1 * divisor;
+  const std::uint64_t over = std::uint64_t{0} - (r > q0 ? 1U : 0U);  // all ones when q1 is one too many
+  q1 += over;
+  r += divisor & over;
+  if (r >= divisor) {
+    ++q1;
+    r -= divisor;
+  }
+  return {q1, r};
+}
+
 }  // namespace ohmvist

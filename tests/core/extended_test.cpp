@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ohmvist {
@@ -85,6 +86,35 @@ TEST(Extended, OperationsRoundLikeTheX87Unit) {
     const Extended b = X(c.b);
     const Extended r = c.op == '+' ? a + b : c.op == '-' ? a - b : c.op == '*' ? a * b : a / b;
     EXPECT_EQ(Hex(r), Hex(c.result));
+  }
+}
+
+// Dividing by a PreparedDivisor gives the division's bits, special operands
+// included: values of every kind on both sides, then random normal ones,
+// half of them with the dividend's significand at or just beside the
+// divisor's (quotients near 1, where the two halves of the division meet).
+TEST(Extended, PreparedDivisorGivesTheDivisionsBits) {
+  const Bits kinds[] = {
+      {0x0000, 0}, {0x8000, 0}, {0x0000, 1}, {0x0000, 0x7FFFFFFFFFFFFFFFULL}, {0x0001, 0x8000000000000000ULL},
+      {0x3fff, 0x8000000000000000ULL}, {0xbfff, 0xFFFFFFFFFFFFFFFFULL}, {0x4002, 0xA000000000000000ULL},
+      {0x7ffe, 0xFFFFFFFFFFFFFFFFULL}, {0x7fff, 0x8000000000000000ULL}, {0xffff, 0xC000000000000000ULL},
+  };
+  std::vector<std::pair<Extended, Extended>> pairs;
+  for (const Bits a : kinds) {
+    for (const Bits b : kinds) pairs.emplace_back(X(a), X(b));
+  }
+  std::mt19937_64 random(37);
+  for (int round = 0; round < 200000; ++round) {
+    const auto field = [&] { return static_cast<std::uint16_t>(0x3f00 + random() % 0x200 + (random() % 2) * 0x8000); };
+    const std::uint64_t d = random() | (std::uint64_t{1} << 63);
+    const std::uint64_t n = round % 2 == 0 ? random() : d + (random() % 5) - 2;
+    pairs.emplace_back(Extended::FromBits(field(), n), Extended::FromBits(field(), d));
+  }
+  for (const auto& [a, b] : pairs) {
+    const Extended expected = a / b;
+    const Extended prepared = a / PreparedDivisor(b);
+    ASSERT_TRUE(expected.IsNaN() ? prepared.IsNaN() : Hex(prepared) == Hex(expected))
+        << Hex(a) << " / " << Hex(b) << ": " << Hex(prepared) << ", not " << Hex(expected);
   }
 }
 

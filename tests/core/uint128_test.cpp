@@ -22,7 +22,8 @@ U128 Add(U128 x, std::uint64_t addend) {
 }
 
 // "" when DivideWide(high, low, d) is the exact quotient and remainder and
-// equals the portable form; otherwise what is wrong.
+// equals the portable form, and so does the division through d's reciprocal
+// (DivideWideBy); otherwise what is wrong.
 std::string CheckDivision(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
   const WideQuotient q = DivideWide(high, low, d);
   const WideQuotient portable = DivideWidePortable(high, low, d);
@@ -35,6 +36,14 @@ std::string CheckDivision(std::uint64_t high, std::uint64_t low, std::uint64_t d
                 static_cast<unsigned long long>(portable.remainder));
   if (back.hi != high || back.lo != low || q.remainder >= d) return text;
   if (q.quotient != portable.quotient || q.remainder != portable.remainder) return text;
+  const WideQuotient byReciprocal = DivideWideBy(high, low, d, ReciprocalOf(d));
+  if (byReciprocal.quotient != portable.quotient || byReciprocal.remainder != portable.remainder) {
+    char by[64];
+    std::snprintf(by, sizeof by, "; by the reciprocal q %016llx r %016llx",
+                  static_cast<unsigned long long>(byReciprocal.quotient),
+                  static_cast<unsigned long long>(byReciprocal.remainder));
+    return std::string(text) + by;
+  }
   return "";
 }
 
