@@ -19,6 +19,13 @@
 namespace ohmvist {
 namespace {
 
+// A command line's words as one line, for a trace.
+std::string Words(const std::vector<std::string_view>& args) {
+  std::string line;
+  for (std::string_view a : args) line.append(a).append(" ");
+  return line;
+}
+
 constexpr const char* kTooLong = "<too long>";
 
 // A reader of `input` in reads of at most `chunk` bytes.
@@ -558,9 +565,7 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
        "(Pt100, Pt1000, 100П, 50M, 100Н) or 53M"},
   };
   for (const Row& row : rows) {
-    std::string trace;
-    for (std::string_view a : row.args) trace.append(a).append(" ");
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(Words(row.args));
     const CommandLine got = ParseCommandLine(row.args, row.locale);
     EXPECT_EQ(got.action, row.action);
     EXPECT_EQ(got.error, row.error);
@@ -662,9 +667,7 @@ TEST(ParseCommandLine, OwnSensorOptions) {
        "options --r0 and --cvd-*: the sensor's resistance would pass 1000000000 ohms within -200 to 850 °C"},
   };
   for (const Row& row : rows) {
-    std::string trace;
-    for (std::string_view a : row.args) trace.append(a).append(" ");
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(Words(row.args));
     const CommandLine got = ParseCommandLine(row.args, U'.');
     EXPECT_EQ(got.error, row.error);
     if (!row.error.empty()) continue;
@@ -737,9 +740,7 @@ TEST(ParseCommandLine, RecordOptions) {
       {{"-f"}, 0, "", false, "option requires an argument -- 'f'"},
   };
   for (const Row& row : rows) {
-    std::string trace;
-    for (std::string_view a : row.args) trace.append(a).append(" ");
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(Words(row.args));
     const CommandLine got = ParseCommandLine(row.args, U'.');
     EXPECT_EQ(got.error, row.error);
     if (row.error.empty()) {
@@ -786,9 +787,7 @@ TEST(ParseCommandLine, FitOption) {
       {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
   };
   for (const Row& row : rows) {
-    std::string trace;
-    for (std::string_view a : row.args) trace.append(a).append(" ");
-    SCOPED_TRACE(trace);
+    SCOPED_TRACE(Words(row.args));
     const CommandLine got = ParseCommandLine(row.args, U'.');
     EXPECT_EQ(got.action, row.action);
     EXPECT_EQ(got.error, row.error);
