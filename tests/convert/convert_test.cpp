@@ -152,14 +152,18 @@ TEST(LineReader, SkipsAByteOrderMarkAtTheStart) {
     std::string input;
     bool skipped;
     Lines lines;
+    std::size_t looked;  // bytes read, a byte a read, before the mark is decided
   };
   const Row rows[] = {
-      {"\xEF\xBB\xBF" "100\n", true, {"100"}},
-      {"\xEF\xBB\xBF", true, {}},
-      {"\xEF\xBB" "100\n", false, {"\xEF\xBB" "100"}},
-      {"\xEF", false, {"\xEF"}},
-      {"100\n\xEF\xBB\xBF\n", false, {"100", "\xEF\xBB\xBF"}},
-      {"", false, {}},
+      {"\xEF\xBB\xBF" "100\n", true, {"100"}, 3},
+      {"\xEF\xBB\xBF", true, {}, 3},
+      {"\xEF\xBB" "100\n", false, {"\xEF\xBB" "100"}, 3},
+      {"\xEF", false, {"\xEF"}, 1},
+      {"100\n\xEF\xBB\xBF\n", false, {"100", "\xEF\xBB\xBF"}, 1},
+      {"", false, {}, 0},
+      // A first value shorter than a mark is answered without waiting for
+      // bytes that may be long in coming.
+      {"9", false, {"9"}, 1},
   };
   for (const Row& row : rows) {
     for (const std::size_t chunk : {1u, 2u, 1000u}) {
@@ -167,6 +171,9 @@ TEST(LineReader, SkipsAByteOrderMarkAtTheStart) {
       std::size_t at = 0;
       LineReader reader(ReaderOf(row.input, chunk, at), 8, 8);
       EXPECT_EQ(reader.SkipByteOrderMark(), row.skipped);
+      if (chunk == 1) {
+        EXPECT_EQ(at, row.looked);
+      }
       Lines lines;
       while (const auto line = reader.Next()) lines.emplace_back(line->text);
       EXPECT_EQ(lines, row.lines);
@@ -225,11 +232,20 @@ TEST(FindField, SplitsAtTheDelimiterOutsideQuotes) {
       {"a;b;\"c", 2, ";", Status::kFound, "b", 0},  // a fault beyond the field is not looked for
       {"1\u21922\u2192\"3\u21924\"", 3, "\u2192", Status::kFound, "3\u21924", 0},
       {std::string("a\0b;\xff;c", 7), 2, ";", Status::kFound, "\xff", 0},
+      // A delimiter of several bytes splits only where the whole character
+      // stands, not at a character that begins with the same byte.
+      {"a\u2014b\u2192c", 2, "\u2192", Status::kFound, "c", 0},
+      {"a\u2192b\u2014c", 2, "\u2014", Status::kFound, "c", 0},
+      {"a\u2192b", 2, "\u2014", Status::kMissing, "", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.record + " field " + std::to_string(row.number));
     std::string scratch = "left over";
-    const FieldLookup got = FindField(row.record, row.number, row.delimiter, scratch);
+    // The record is a line within a larger buffer: the bytes after it (a
+    // quote, as the next line may start) are not the splitter's to read.
+    const std::string buffer = row.record + "\"\"\n";
+    const std::string_view record(buffer.data(), row.record.size());
+    const FieldLookup got = FindField(record, row.number, row.delimiter, scratch);
     EXPECT_EQ(got.status, row.status);
     if (row.status == Status::kFound) {
       EXPECT_EQ(got.value, row.value);
@@ -334,7 +350,11 @@ TEST(BatchConverter, RecordsKeepTheirBytesAndLineEnds) {
   settings.delimiter = ";";
   settings.decimalSeparator = U',';
   settings.header = true;
-  const std::string longLine = "12:06;" + std::string(50, '7');
+  // Two records over the limit in a row, the first with a carriage return
+  // inside it: a read that ends on that CR must not cost it, and the CR
+  // that ends the first must not reach the second.
+  const std::string longLine = "12:06;" + std::string(50, '7') + "\r" + std::string(10, '7');
+  const std::string longLine2 = "12:06;" + std::string(50, '8');
   const std::string input = "time;ohms;note\r\n"
                             "12:00;\"100,5\";a\r\n"
                             "12:01;138,5\r\n"
@@ -343,8 +363,9 @@ TEST(BatchConverter, RecordsKeepTheirBytesAndLineEnds) {
                             "\r\n"
                             "12:04;\"100\r\n"
                             "12:05;1E39;x\n" +
-                            longLine + "\r\n"
+                            longLine + "\r\n" + longLine2 + "\r\n"
                             "12:07;100,5;\"unclosed after it\r\n"
+                            "12:07; \t;c\r\n"
                             "12:08;18,53";
   const std::string expectedOut = "time;ohms;note;Temperature, \u00B0C\r\n"
                                   "12:00;\"100,5\";a;1,2821\r\n"
@@ -354,15 +375,18 @@ TEST(BatchConverter, RecordsKeepTheirBytesAndLineEnds) {
                                   "\r\n"
                                   "12:04;\"100;\r\n"
                                   "12:05;1E39;x;\n" +
-                                  longLine + ";\r\n"
+                                  longLine + ";\r\n" + longLine2 + ";\r\n"
                                   "12:07;100,5;\"unclosed after it;1,2821\r\n"
+                                  "12:07; \t;c;\r\n"
                                   "12:08;18,53;-200,0000";
   const std::string expectedErr =
       "ohmvist-convert: 4: field 2 is empty\n"
       "ohmvist-convert: 5: no field 2 (fields in the line: 1)\n"
       "ohmvist-convert: 7: field 2: a quote is not closed\n"
       "ohmvist-convert: 8: Ошибка!; Проверьте правильность ввода.\n"
-      "ohmvist-convert: 9: a line longer than 1048576 bytes is not converted\n";
+      "ohmvist-convert: 9: a line longer than 1048576 bytes is not converted\n"
+      "ohmvist-convert: 10: a line longer than 1048576 bytes is not converted\n"
+      "ohmvist-convert: 12: field 2 is empty\n";
   const std::pair<unsigned, std::size_t> ways[] = {{1, 1 << 20}, {3, 1 << 20}, {1, 1}, {2, 7}};
   for (const auto& [threads, chunk] : ways) {
     SCOPED_TRACE("threads " + std::to_string(threads) + ", reads of " + std::to_string(chunk));
@@ -587,12 +611,13 @@ TEST(Converter, EquationMode) {
   settings.decimalSeparator = U',';
   settings.language = Language::kRussian;
   const auto [out, err] = ConvertInProcess(settings, {"18,52008", "390,481125", "138,5055", "99,99999", "18,52",
-                                                      "1E39", "abc", "", "60,0000000000000000001"});
-  EXPECT_EQ(out, "-200,0000\n850,0000\n100,0000\n-0,0000\n\n\n\n\n-100,6311\n\n");
+                                                      "1E39", "abc", "", "60,0000000000000000001",
+                                                      "18,5200799999999999999999999"});
+  EXPECT_EQ(out, "-200,0000\n850,0000\n100,0000\n-0,0000\n\n\n\n\n-100,6311\n\n\n");
   const std::string range = "Ошибка!; Значение вне диапазона [18,52008; 390,481125] Ом\n";
   EXPECT_EQ(err, "ohmvist-convert: 5: " + range + "ohmvist-convert: 6: " + range +
                      "ohmvist-convert: 7: Ошибка!; Проверьте правильность ввода.\n"
-                     "ohmvist-convert: 10: Ошибка!; Проверьте правильность ввода.\n");
+                     "ohmvist-convert: 10: " + range + "ohmvist-convert: 11: Ошибка!; Проверьте правильность ввода.\n");
 
   settings.direction = Direction::kToResistance;
   settings.calibration = "50M";
@@ -735,6 +760,7 @@ TEST(ParseCommandLine, RecordOptions) {
       {{"-f", "2", "-d", "\""}, 0, "", false, "invalid delimiter '\"': give one character, not a quote or a line end"},
       {{"-f", "2", "-d", ";;"}, 0, "", false, "invalid delimiter ';;': give one character, not a quote or a line end"},
       {{"-f", "2", "-d", "\n"}, 0, "", false, "invalid delimiter '?': give one character, not a quote or a line end"},
+      {{"-f", "2", "-d", "\r"}, 0, "", false, "invalid delimiter '?': give one character, not a quote or a line end"},
       {{"-d", ";", "1"}, 0, "", false, "option '--delimiter' needs -f (--field)"},
       {{"--header", "1"}, 0, "", false, "option '--header' needs -f (--field)"},
       {{"-f"}, 0, "", false, "option requires an argument -- 'f'"},
