@@ -32,6 +32,11 @@ TEST(SensorWindow, StartsOnPt100WithItsValuesAndRange) {
   EXPECT_EQ(view.valueLabel, "R, Ом");
   EXPECT_EQ(view.resultLabel, "T, °C");
   EXPECT_TRUE(view.log.empty());
+
+  // The regional settings change while the window is open.
+  logic.SetDecimalSeparator(U'.');
+  EXPECT_EQ(view.Own(), "100 3.9083e-3 -5.775e-7 -4.183e-12");
+  EXPECT_EQ(view.range, "от -200 до 850 °С, от 18.52008 до 390.481125 Ом");
 }
 
 // The own values: on, they take typing (A, B and C only for platinum) and
@@ -65,6 +70,31 @@ TEST(SensorWindow, OwnValuesFollowTheBoxAndTheName) {
   EXPECT_EQ(view.Own(), "   ");
   EXPECT_EQ(view.range, "");
   EXPECT_TRUE(view.log.empty());
+}
+
+// An edit of R0, A, B or C after a result takes the result away, and the
+// range follows the values typed.
+TEST(SensorWindow, AnEditedOwnValueEmptiesTheResult) {
+  const std::pair<SensorControl, const char*> edits[] = {{SensorControl::kR0, "200"},
+                                                         {SensorControl::kA, "3,9e-3"},
+                                                         {SensorControl::kB, "-5,8e-7"},
+                                                         {SensorControl::kC, "-4e-12"}};
+  for (const auto& [field, text] : edits) {
+    SCOPED_TRACE(Name(field));
+    RecordingSensorView view;
+    SensorWindowLogic logic(view, Language::kRussian, U',');
+    logic.Start();
+    view.own = true;
+    logic.OwnValuesClicked();
+    view.texts[SensorControl::kValue] = "138,5055";
+    logic.Calculate();
+    ASSERT_EQ(view.Text(SensorControl::kResult), "100,0000");
+    const std::string range = view.range;
+    view.texts[field] = text;
+    logic.OwnValueEdited();
+    EXPECT_EQ(view.Text(SensorControl::kResult), "");
+    EXPECT_NE(view.range, range);
+  }
 }
 
 TEST(SensorWindow, ADirectionSwapsTheLabelsAndFocusesTheValue) {
@@ -122,6 +152,10 @@ TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
        {"box options --cvd-a, --cvd-b, --cvd-c: under these coefficients the curve does not rise over the whole "
         "range, -200 to 850 °C, which converting a resistance needs",
         "focus A"}},
+      {"R0 and C together pass 1e9 ohms: the field given first is at fault", Language::kEnglish, U'.', "Pt100",
+       true, {"1000000", nullptr, nullptr, "-1"}, true, "100", "",
+       {"box options --r0 and --cvd-*: the sensor's resistance would pass 1000000000 ohms within -200 to 850 °C",
+        "focus R0"}},
       {"a certificate's values", Language::kRussian, U',', "Pt100", true,
        {"100,012", "3,9092e-3", nullptr, nullptr}, true, "119,41", "49,9845", {}},
       {"copper with its own R0: A, B, C are not passed", Language::kEnglish, U'.', "50M", true,
@@ -178,7 +212,8 @@ TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
   EXPECT_EQ(fitView.plot.lowCelsius, -200.0);
   EXPECT_EQ(fitView.plot.highCelsius, 850.0);
   EXPECT_EQ(fitView.plot.largestMillikelvin, 1.0);  // every residual is 0
-  EXPECT_FALSE(fitView.plot.description.empty());
+  // Every residual is 0: the first of the equal largest is named.
+  EXPECT_EQ(fitView.plot.description, "Наибольшее отклонение: 0,000 мК при -200 °С");
   EXPECT_TRUE(fitView.log.empty());
 
   fit.Use();
@@ -190,6 +225,39 @@ TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
   sensorView.texts[SensorControl::kValue] = "138,5055";
   sensor.Calculate();
   EXPECT_EQ(sensorView.Text(SensorControl::kResult), "100,0000");
+}
+
+// A fit with no point below 0 degC leaves C open: the sensor window takes
+// platinum Pt's C, whichever family it showed before.
+TEST(FitWindow, AFitWithoutCKeepsPtsC) {
+  RecordingSensorView sensorView;
+  SensorWindowLogic sensor(sensorView, Language::kRussian, U',');
+  sensor.Start();
+  sensorView.texts[SensorControl::kSensor] = "100П";
+  sensor.SensorChanged();
+  RecordingFitView fitView;
+  FitWindowLogic fit(fitView, Language::kRussian, U',', [&](const FittedSensor& f) { sensor.UseFitted(f); });
+  fit.LoadPoints("0 100\n100 138,5055\n200 175,856\n");
+  fit.Fit();
+  EXPECT_EQ(fitView.values[3], "");
+  fit.Use();
+  EXPECT_EQ(sensorView.Text(SensorControl::kSensor), "Pt100");
+  EXPECT_EQ(sensorView.Own(), "100,000000000 3,90830000000e-03 -5,77500000000e-07 -4,183e-12");
+}
+
+// Points opened or dropped over a fit are not what was fitted: the fit goes.
+TEST(FitWindow, NewPointsUndoTheFit) {
+  RecordingFitView view;
+  FitWindowLogic logic(view, Language::kEnglish, U'.', [](const FittedSensor&) { FAIL() << "used"; });
+  logic.LoadPoints("0 100\n100 138.5055\n200 175.856\n");
+  logic.Fit();
+  ASSERT_EQ(view.values[0], "100.000000000");
+  logic.LoadPoints("0 101\n100 140\n200 177\n");
+  EXPECT_EQ(view.values, (std::array<std::string, 4>{}));
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_TRUE(view.plot.points.empty());
+  logic.Use();
+  EXPECT_EQ(view.log, Log{"box Fit the points first."});
 }
 
 TEST(FitWindow, ARefusalNamesTheLineAndClearsTheResults) {
