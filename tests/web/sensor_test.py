@@ -26,12 +26,12 @@ NAMES = {
            "ohms": "R, Ом", "celsius": "T, °C", "calculate": "Вычислить", "open fit": "Подобрать по точкам…",
            "fit caption": "Подбор по точкам", "points": "Точки: t, °C и R, Ом", "open": "Открыть файл…",
            "fit": "Подобрать", "table": "Отклонения", "plot": "График отклонений", "use": "Применить",
-           "range": "Диапазон"},
+           "range": "Диапазон", "headers": ["t, °C", "R, Ом", "R по кривой, Ом", "Отклонение, мК"]},
     "en": {"caption": "Any sensor", "sensor": "Sensor", "own": "Own R0, A, B, C", "r0": "R0, Ω",
            "ohms": "R, Ω", "celsius": "T, °C", "calculate": "Calculate", "open fit": "Fit to points…",
            "fit caption": "Fit to points", "points": "Points: t, °C and R, Ω", "open": "Open file…",
            "fit": "Fit", "table": "Residuals", "plot": "Residual plot", "use": "Use these values",
-           "range": "Range"},
+           "range": "Range", "headers": ["t, °C", "R, Ω", "Fitted R, Ω", "Residual, mK"]},
 }
 
 # Five points on Pt100's curve as a spreadsheet saves them: a byte-order
@@ -230,6 +230,11 @@ class CalculateTest(SensorCase):
         self.assertEqual(self.p["caption"].accessible_name, self.p.names["caption"])
         self.assertEqual(self.b.driver.title, self.p.names["caption"])
 
+    def test_the_residual_table_is_headed(self):
+        self.open_fit()
+        headers = [th.text for th in self.p["table"].find_elements(By.CSS_SELECTOR, "thead th")]
+        self.assertEqual(headers, self.p.names["headers"])
+
 
 class EnglishTest(CalculateTest):
     language = "en"
@@ -284,12 +289,25 @@ class WindowTest(SensorCase):
         self.assertEqual(combo.get_attribute("aria-expanded"), "false")
         self.assertEqual(p.value("r0"), picked[2:])
         self.assertEqual(self.b.boxes(first_timeout=0.1), [])
+        # Down on the last name of the list keeps it, and the focus.
+        p.type_into(combo, "53M")
+        self.b.keys(Keys.ARROW_DOWN)
+        self.assertEqual(p.value("sensor"), "53M")
+        self.assertEqual(self.b.focused(), combo)
+        p.type_into(combo, "Pt100")
 
         # Own values on: editable from what they show; copper edits R0 only.
         p["own"].click()
         self.assertEqual([editable for _, editable in self.own_values()], [True] * 4)
         p.type_into(p["r0"], "2000")
         self.assertEqual(p["range"].text, "от -200 до 850 °С, от 370,4016 до 7809,6225 Ом")
+        # An edit of C renews the range and takes the result away.
+        p.type_into(p.quantity(readonly=False), "2000")
+        self.b.keys(Keys.ENTER)
+        self.assertEqual(p.quantity(readonly=True).get_attribute("value"), "0,0000")
+        p.type_into(p["C"], "-4e-11")
+        self.assertEqual(p["range"].text, "от -200 до 850 °С, от 198,48 до 7809,6225 Ом")
+        self.assertEqual(p.quantity(readonly=True).get_attribute("value"), "")
         p.type_into(p["sensor"], "100М")
         self.assertEqual([editable for _, editable in self.own_values()], [True, False, False, False])
         self.assertEqual(p.value("r0"), "2000")
@@ -416,6 +434,17 @@ class FitTest(SensorCase):
         self.assertFalse(self.b.driver.find_element(By.ID, "fit").is_displayed())
         self.assertEqual(self.b.focused(), p["open fit"])
         self.assertEqual((p.value("sensor"), p["own"].is_selected(), p.value("r0")), ("Pt100", False, "100"))
+
+        # A fit, closed with Escape, is gone when the window opens again.
+        self.open_fit()
+        self.load_points("file", CSV_ON_THE_CURVE)
+        p["fit"].click()
+        self.assertEqual(self.fit_results(), FIT_ON_THE_CURVE)
+        self.b.keys(Keys.ESCAPE)
+        self.open_fit()
+        self.assertEqual(self.fit_results(), (["", "", "", ""], []))
+        p["use"].click()
+        self.assertEqual(self.b.boxes(), [("Ohmvist", "Сначала подберите кривую по точкам.", False)])
 
 
 class PhoneTest(SensorCase):
