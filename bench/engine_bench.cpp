@@ -24,7 +24,7 @@
 #include "core/conversions.h"
 #include "core/equations.h"
 #include "core/extended.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 #if OHMVIST_X87_REFERENCE
 #include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"

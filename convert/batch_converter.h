@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "convert/converter.h"
-#include "ui/line_reader.h"
+#include "text/line_reader.h"
 #include "convert/output_buffer.h"
 
 namespace ohmvist {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "convert/records.h"
-#include "ui/sensor_input.h"
+#include "text/sensor_input.h"
 
 namespace ohmvist {
 namespace {

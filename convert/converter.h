@@ -6,10 +6,10 @@
 // lines of standard input to a BatchConverter (convert/batch_converter.h),
 // which hands them to one Converter per thread. Convert drops a
 // trailing carriage return, writes an empty line for a blank value, and
-// otherwise calls Calculate (ui/calculate.h) with a message callback that
+// otherwise calls Calculate (text/calculate.h) with a message callback that
 // writes each message as one line "ohmvist-convert: N: text" to the error
 // output; with Settings::equation it calls CalculateByEquation
-// (ui/sensor_input.h) instead, with the curve of the sensor the calibration
+// (text/sensor_input.h) instead, with the curve of the sensor the calibration
 // name and the own values stand for and its messages in Settings::language,
 // built once. A value that brought any message gets an empty output line,
 // never the "0.0000" the window would show after a range message.
@@ -24,10 +24,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/sensor_input.h"
+#include "text/sensor_input.h"
 #include "convert/output_buffer.h"
 #include "core/conversions.h"
-#include "ui/calculate.h"
+#include "text/calculate.h"
 
 namespace ohmvist {
 

@@ -1,7 +1,7 @@
 // ohmvist-convert: the calculator's conversions for scripts and whole files.
 // Reads the command line and the locale, then converts the values given as
 // arguments or the lines of standard input (convert/converter.h), or fits a
-// sensor's curve to a file of calibration points (ui/fit_points.h).
+// sensor's curve to a file of calibration points (text/fit_points.h).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,13 +10,13 @@
 
 #include "convert/batch_converter.h"
 #include "convert/converter.h"
-#include "ui/fit_points.h"
-#include "ui/line_reader.h"
+#include "text/fit_points.h"
+#include "text/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
 #include "convert/system.h"
 #include "core/calibration_tables.h"
-#include "ui/command_line.h"
+#include "text/command_line.h"
 
 namespace {
 

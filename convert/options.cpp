@@ -7,7 +7,7 @@
 
 #include "convert/system.h"
 #include "core/calibration_tables.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

@@ -39,7 +39,7 @@ struct CommandLine {
 // malformed option comes before it. After the options it refuses both
 // directions at once and an unknown calibration name (without -e its message
 // lists the six tables; with -e it says what a sensor's name is made of),
-// and checks a sensor's own values (ui/sensor_input.h); --fit takes -s
+// and checks a sensor's own values (text/sensor_input.h); --fit takes -s
 // alone, no VALUE.
 CommandLine ParseCommandLine(std::span<const std::string_view> args, char32_t localeSeparator,
                              Language language = Language::kEnglish);

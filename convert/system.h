@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/line_reader.h"
+#include "text/line_reader.h"
 #include "convert/output_buffer.h"
-#include "ui/command_line.h"
+#include "text/command_line.h"
 
 namespace ohmvist {
 

@@ -275,7 +275,7 @@ FourDecimals RoundToFourDecimals(Extended x);
 
 // The conversions by equation, with the range checks: `value` inside the
 // range with both ends included, nullopt otherwise (what the user is told
-// then is the caller's: ui/sensor_input.h). A resistance is checked as
+// then is the caller's: text/sensor_input.h). A resistance is checked as
 // `typed`, the decimal it was read from, where that is given and decides (see
 // Curve::OhmsNearRangeEnd), and as the extended value against the ends
 // rounded otherwise.

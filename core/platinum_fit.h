@@ -22,7 +22,7 @@
 
 namespace ohmvist {
 
-// A point exactly as written (ReadDecimal in ui/number_text.h reads it).
+// A point exactly as written (ReadDecimal in text/number_text.h reads it).
 struct CalibrationPoint {
   ExactNumber celsius;
   ExactNumber ohms;

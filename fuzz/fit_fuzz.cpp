@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/fit_points.h"
-#include "ui/line_reader.h"
-#include "ui/number_text.h"
+#include "text/fit_points.h"
+#include "text/line_reader.h"
+#include "text/number_text.h"
 
 namespace {
 

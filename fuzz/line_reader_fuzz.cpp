@@ -37,11 +37,11 @@
 #include <vector>
 
 #include "convert/converter.h"
-#include "ui/line_reader.h"
+#include "text/line_reader.h"
 #include "convert/output_buffer.h"
 #include "convert/records.h"
 #include "core/calibration_tables.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

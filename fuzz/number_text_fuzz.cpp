@@ -22,7 +22,7 @@
 
 #include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

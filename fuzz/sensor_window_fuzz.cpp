@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "tests/sensor_window/recording_views.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/fit_points.h"
-#include "ui/number_text.h"
+#include "text/fit_points.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

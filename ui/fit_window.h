@@ -1,6 +1,6 @@
 // The fit window's behaviour, apart from any window toolkit: calibration
 // points pasted, typed or opened from a file, fitted exactly as
-// `ohmvist-convert --fit` fits them (ui/fit_points.h), shown as the same
+// `ohmvist-convert --fit` fits them (text/fit_points.h), shown as the same
 // numbers, a table and a plot of the residuals, and handed to the sensor
 // window on "Use these values".
 //
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/sensor_input.h"
+#include "text/sensor_input.h"
 #include "ui/sensor_window.h"
 
 namespace ohmvist {

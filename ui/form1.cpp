@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/calibration_tables.h"
-#include "ui/calculate.h"
+#include "text/calculate.h"
 
 namespace ohmvist {
 

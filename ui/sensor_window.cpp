@@ -1,7 +1,7 @@
 #include "ui/sensor_window.h"
 
 #include "core/conversions.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

@@ -1,7 +1,7 @@
 // The sensor window's behaviour, apart from any window toolkit: any sensor
 // the converter's -e knows, by name or with its certificate's own R0, A, B
 // and C, one value at a time, with the converter's checks and messages
-// (ui/sensor_input.h), so that every result and every refusal is the one
+// (text/sensor_input.h), so that every result and every refusal is the one
 // `ohmvist-convert -e -c NAME [--r0 ... --cvd-c ...] -s SEP` gives.
 //
 // Each toolkit creates the controls with the texts of SensorWindowTexts,
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/sensor_input.h"
+#include "text/sensor_input.h"
 
 namespace ohmvist {
 

@@ -24,8 +24,8 @@
 
 #include "core/calibration_tables.h"
 #include "tests/tools/run_program.h"
-#include "ui/calculate.h"
-#include "ui/number_text.h"
+#include "text/calculate.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

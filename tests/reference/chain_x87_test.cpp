@@ -16,7 +16,7 @@
 #include "tests/common/chain_cases.h"
 #include "tests/reference/x87.h"
 #include "tests/reference/x87_engine.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {
@@ -77,7 +77,7 @@ TEST(ChainAgainstX87, EdgeTexts) {
 }
 
 // The digest the other platforms check their chain against (see
-// tests/number_text/chain_digest_test.cpp) is the reference's.
+// tests/text/chain_digest_test.cpp) is the reference's.
 TEST(ChainAgainstX87, DigestOfTheSeededCasesIsTheReferences) {
   EXPECT_EQ(chain::Digest(chain::kDigestCases, x87::ParseNumber, x87::NarrowToSingle, x87::ResistanceToTemperature,
                           x87::TemperatureToResistance, x87::FormatResult),

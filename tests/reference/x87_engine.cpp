@@ -19,7 +19,7 @@
 #include <limits>
 
 #include "core/calibration_tables.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist::x87 {
 namespace {

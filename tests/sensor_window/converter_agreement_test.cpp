@@ -10,7 +10,7 @@
 #include "convert/converter.h"
 #include "convert/options.h"
 #include "tests/sensor_window/recording_views.h"
-#include "ui/fit_points.h"
+#include "text/fit_points.h"
 
 namespace ohmvist {
 namespace {

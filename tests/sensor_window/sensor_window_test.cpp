@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/sensor_window/recording_views.h"
-#include "ui/fit_points.h"
+#include "text/fit_points.h"
 #include "ui/fit_window.h"
 
 namespace ohmvist {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/tools/run_program.h"
-#include "ui/command_line.h"
+#include "text/command_line.h"
 
 namespace ohmvist {
 namespace {

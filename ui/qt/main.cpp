@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "ui/qt/Unit1.h"
-#include "ui/command_line.h"
+#include "text/command_line.h"
 #include "ui/icon_pixels.h"
 #include "ui/qt/qt_services.h"
 #include "ui/qt/sensor_dialogs.h"

@@ -1,4 +1,4 @@
-#include "ui/calculate.h"
+#include "text/calculate.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/line_reader.h"
-#include "ui/sensor_input.h"
+#include "text/line_reader.h"
+#include "text/sensor_input.h"
 
 namespace ohmvist {
 

@@ -1,4 +1,4 @@
-#include "ui/fit_points.h"
+#include "text/fit_points.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/platinum_fit.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

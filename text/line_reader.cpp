@@ -1,4 +1,4 @@
-#include "ui/line_reader.h"
+#include "text/line_reader.h"
 
 #include <algorithm>
 #include <cstring>

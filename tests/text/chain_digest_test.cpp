@@ -7,7 +7,7 @@
 #include "core/calibration_tables.h"
 #include "core/conversions.h"
 #include "tests/common/chain_cases.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 namespace {

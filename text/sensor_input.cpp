@@ -1,8 +1,8 @@
-#include "ui/sensor_input.h"
+#include "text/sensor_input.h"
 
 #include <charconv>
 
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 

@@ -1,6 +1,6 @@
-#include "ui/calculate.h"
+#include "text/calculate.h"
 
-#include "ui/number_text.h"
+#include "text/number_text.h"
 
 namespace ohmvist {
 

@@ -1,4 +1,4 @@
-#include "ui/command_line.h"
+#include "text/command_line.h"
 
 namespace ohmvist {
 namespace {

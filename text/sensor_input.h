@@ -15,7 +15,7 @@
 
 #include "core/conversions.h"
 #include "core/equations.h"
-#include "ui/calculate.h"
+#include "text/calculate.h"
 
 namespace ohmvist {
 
