@@ -18,12 +18,12 @@
 // ohmvist_form_dblclick.
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
+#include "ui/web/glue.h"
 
 namespace {
 
@@ -51,41 +51,22 @@ EM_JS(void, JsSetWindow,
 EM_JS(void, JsSetText, (int control, const char* text, int length),
       { OhmvistPage.setText(control, UTF8ToString(text, length)); });
 EM_JS(void, JsSetCaption, (const char* text, int length), { OhmvistPage.setCaption(UTF8ToString(text, length)); });
-EM_JS(char*, JsText, (int control), {
-  const text = OhmvistPage.text(control);
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
 EM_JS(bool, JsChecked, (int control), { return OhmvistPage.checked(control); });
 EM_JS(void, JsFocusSelected, (int control), { OhmvistPage.focusSelected(control); });
-// The first two UTF-16 units of the browser's decimal separator (0 where the
-// text is shorter), the low one in the low half.
-EM_JS(unsigned, JsDecimalSeparator, (), {
-  const text = OhmvistPage.decimalSeparator();
-  return ((text.length > 0 ? text.charCodeAt(0) : 0) | ((text.length > 1 ? text.charCodeAt(1) : 0) << 16)) >>> 0;
-});
 EM_JS(void, JsReady, (), { OhmvistPage.ready(); });
 EM_ASYNC_JS(void, JsShowBox, (const char* caption, const char* text, int length, bool information), {
   await OhmvistPage.showBox(UTF8ToString(caption), UTF8ToString(text, length), information);
 });
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
-std::string TakeText(char* text) {
-  std::string copy(text);
-  std::free(text);
-  return copy;
-}
+using ohmvist::web::Length;
 
 class PageView final : public ohmvist::Form1View {
  public:
   void SetFormCaption(std::string_view text) override { JsSetCaption(text.data(), Length(text)); }
   void SetLabel2Caption(std::string_view text) override { JsSetText(L::kLabel2, text.data(), Length(text)); }
   void SetLabel3Caption(std::string_view text) override { JsSetText(L::kLabel3, text.data(), Length(text)); }
-  std::string Edit1Text() const override { return TakeText(JsText(L::kEdit1)); }
-  std::string ComboBox1Text() const override { return TakeText(JsText(L::kComboBox1)); }
+  std::string Edit1Text() const override { return ohmvist::web::PageText(0, L::kEdit1); }
+  std::string ComboBox1Text() const override { return ohmvist::web::PageText(0, L::kComboBox1); }
   void SetEdit2Text(std::string_view text) override { JsSetText(L::kEdit2, text.data(), Length(text)); }
   bool RadioButton1Checked() const override { return JsChecked(L::kRadioButton1); }
   void FocusEdit1() override { JsFocusSelected(L::kEdit1); }
@@ -93,15 +74,7 @@ class PageView final : public ohmvist::Form1View {
     JsShowBox(ohmvist::kApplicationTitle, text.data(), Length(text), false);
   }
   void ShowAbout(std::string_view text) override { JsShowBox(ohmvist::kAboutCaption, text.data(), Length(text), true); }
-  char32_t ReadDecimalSeparator() override {
-    const unsigned units = JsDecimalSeparator();
-    std::u16string text;
-    for (const unsigned unit : {units & 0xFFFFU, units >> 16}) {
-      if (unit == 0) break;
-      text.push_back(static_cast<char16_t>(unit));
-    }
-    return ohmvist::FirstCharacter(text);
-  }
+  char32_t ReadDecimalSeparator() override { return ohmvist::web::DecimalSeparator(); }
 };
 
 PageView view;

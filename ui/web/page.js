@@ -36,57 +36,8 @@ var OhmvistPage = (() => {
   }
 
   // ----- the calibration field: an editable combobox with a listbox ---------
-  const combo = {
-    input: null, button: null, list: null, items: [], options: [],
-    picked: 0,      // the item last picked, where Up and Down start from on a typed text
-    active: -1,     // the highlighted option while the list is open
-    get open() { return !this.list.hidden; },
-    indexOfText() { return this.items.indexOf(this.input.value); },
-    setActive(i) {
-      this.active = i;
-      this.options.forEach((o, k) => o.setAttribute('aria-selected', String(k === i)));
-      if (i >= 0) this.input.setAttribute('aria-activedescendant', this.options[i].id);
-      else this.input.removeAttribute('aria-activedescendant');
-    },
-    show(open) {
-      this.list.hidden = !open;
-      for (const e of [this.input, this.button]) e.setAttribute('aria-expanded', String(open));
-      this.setActive(open ? this.indexOfText() : -1);
-    },
-    pick(i) {
-      this.show(false);
-      this.input.value = this.items[i];
-      this.picked = i;
-      run('ohmvist_combobox1_click');
-    },
-    keydown(e) {
-      const up = e.key === 'ArrowUp', down = e.key === 'ArrowDown';
-      if (e.altKey && (up || down)) {
-        this.show(!this.open);
-      } else if (this.open) {
-        if (up || down) {
-          const from = this.active >= 0 ? this.active : (down ? -1 : this.items.length);
-          this.setActive(Math.min(this.items.length - 1, Math.max(0, from + (down ? 1 : -1))));
-        } else if (e.key === 'Enter') {
-          if (this.active >= 0) this.pick(this.active); else this.show(false);
-        } else if (e.key === 'Escape') {
-          this.show(false);
-        } else {
-          if (e.key === 'Tab') this.show(false);
-          return;
-        }
-      } else if ((up || down) && !e.shiftKey && !e.ctrlKey && !e.metaKey) {
-        const at = this.indexOfText();
-        const from = at >= 0 ? at : this.picked;
-        const to = Math.min(this.items.length - 1, Math.max(0, from + (down ? 1 : -1)));
-        if (to !== at) this.pick(to);
-      } else {
-        return;
-      }
-      e.preventDefault();
-      e.stopPropagation();
-    },
-  };
+  let combo = null;
+  let picked = 0;  // the item last picked, where Up and Down start from on a typed text
 
   function createComboBox(name, place, text) {
     place.classList.add('combo');
@@ -110,32 +61,26 @@ var OhmvistPage = (() => {
     button.type = 'button';
     button.tabIndex = -1;
     button.className = 'drop';
-    input.addEventListener('keydown', (e) => combo.keydown(e));
-    input.addEventListener('blur', () => { if (combo.open) combo.show(false); });
-    // The button and the options keep the focus in the field.
-    button.addEventListener('mousedown', (e) => e.preventDefault());
-    button.addEventListener('click', () => {
-      combo.show(!combo.open);
-      input.focus();
-    });
-    list.addEventListener('mousedown', (e) => e.preventDefault());
     place.append(input, button, list);
-    Object.assign(combo, {input, button, list});
+    combo = OhmvistCommon.comboBox(input, button, list, {
+      pick(i) {
+        this.show(false);
+        this.input.value = this.items[i];
+        picked = i;
+        run('ohmvist_combobox1_click');
+      },
+      stepClosed(down) {
+        const at = this.indexOfText();
+        const to = this.step(at >= 0 ? at : picked, down);
+        if (to !== at) this.pick(to);
+      },
+    });
     return input;
   }
 
   function addItem(text) {
-    const option = document.createElement('li');
-    const i = combo.items.length;
-    option.id = combo.list.id + '-' + i;
-    option.setAttribute('role', 'option');
-    option.setAttribute('aria-selected', 'false');
-    option.textContent = text;
-    option.addEventListener('click', () => combo.pick(i));
-    combo.items.push(text);
-    combo.options.push(option);
-    combo.list.append(option);
-    if (text === combo.input.value) combo.picked = i;
+    if (text === combo.input.value) picked = combo.items.length;
+    combo.addItem(text);
   }
 
   // ----- the window's controls ------------------------------------------------
@@ -284,68 +229,17 @@ var OhmvistPage = (() => {
   }
 
   // ----- message boxes ----------------------------------------------------------
-  let boxes = 0;
   function showBox(title, text, information) {
-    return new Promise((resolve) => {
-      const id = 'box' + ++boxes;
-      const box = document.createElement('dialog');
-      box.className = 'box';
-      box.setAttribute('aria-labelledby', id + '-caption');
-      box.setAttribute('aria-describedby', id + '-text');
-      const head = document.createElement('div');
-      head.className = 'title';
-      head.id = id + '-caption';
-      head.textContent = title;
-      const body = document.createElement('div');
-      body.className = 'body';
-      if (information) {
-        const icon = document.createElement('span');
-        icon.className = 'icon';
-        icon.setAttribute('role', 'img');
-        icon.setAttribute('aria-labelledby', head.id);
-        body.append(icon);
-      }
-      const message = document.createElement('div');
-      message.className = 'text';
-      message.id = id + '-text';
-      message.textContent = text;
-      body.append(message);
-      const ok = document.createElement('button');
-      ok.type = 'button';
-      ok.textContent = 'OK';
-      ok.autofocus = true;
-      const buttons = document.createElement('div');
-      buttons.className = 'buttons';
-      buttons.append(ok);
-      box.append(head, body, buttons);
-      // The focus stays on OK, so Enter and Space always reach it; Escape
-      // cancels the dialog.
-      box.addEventListener('mousedown', (e) => { if (e.target !== ok) e.preventDefault(); });
-      ok.addEventListener('click', () => box.close());
-      box.addEventListener('close', () => {
-        box.remove();
-        resolve();
-      });
-      document.body.append(box);
-      box.showModal();
-      ok.focus();
-    });
+    return new Promise((resolve) => OhmvistCommon.openBox(title, text, information, resolve));
   }
 
   // ----- the rest of the view -----------------------------------------------------
-  function decimalSeparator() {
-    try {
-      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-      const part = parts.find((p) => p.type === 'decimal');
-      return part ? part.value : '';
-    } catch (e) {
-      return '';
-    }
-  }
-
   function focusSelected(index) {
     focusByKeyboard(fields[index]);
   }
+
+  // The module reads the fields' texts by their index in the layout.
+  OhmvistCommon.textSources[0] = (index) => fields[index].value;
 
   function ready() {
     form.removeAttribute('aria-busy');
@@ -354,17 +248,13 @@ var OhmvistPage = (() => {
 
   // The link to the sensor page, below the window, in the user's language.
   const sensorLink = document.getElementById('sensor-link');
-  if (sensorLink && !/^ru\b/i.test(navigator.language || '')) {
+  if (sensorLink && !OhmvistCommon.russian()) {
     sensorLink.textContent = 'Any sensor';
     sensorLink.lang = 'en';
   }
 
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
-
   return {
-    createControl, addItem, labelFor, setWindow, showBox, decimalSeparator, focusSelected, ready,
+    createControl, addItem, labelFor, setWindow, showBox, focusSelected, ready,
     setCaption(text) {
       caption.textContent = text;
       document.title = text;
@@ -373,7 +263,6 @@ var OhmvistPage = (() => {
       if (kinds[index] === Kind.label) fields[index].textContent = text;
       else fields[index].value = text;
     },
-    text: (index) => fields[index].value,
     checked: (index) => fields[index].checked,
   };
 })();

@@ -24,37 +24,15 @@ var OhmvistSensor = (() => {
   }
 
   // ----- the sensor field: an editable combobox with a listbox ---------------
-  const combo = {
-    input: $('sensor-name'), button: sensorWindow.querySelector('.drop'), list: $('sensor-list'),
-    items: [], options: [], active: -1,
-    get open() { return !this.list.hidden; },
+  // Up and Down on a name not in the list go to its first; a pick of the
+  // name already there changes nothing.
+  const combo = OhmvistCommon.comboBox($('sensor-name'), sensorWindow.querySelector('.drop'), $('sensor-list'), {
+    scrolls: true,
     setItems(names) {
-      this.items = names;
-      this.options = names.map((name, i) => {
-        const option = document.createElement('li');
-        option.id = 'sensor-option-' + i;
-        option.setAttribute('role', 'option');
-        option.setAttribute('aria-selected', 'false');
-        option.textContent = name;
-        option.addEventListener('click', () => this.pick(i));
-        return option;
-      });
-      this.list.replaceChildren(...this.options);
-    },
-    setActive(i) {
-      this.active = i;
-      this.options.forEach((o, k) => o.setAttribute('aria-selected', String(k === i)));
-      if (i >= 0) {
-        this.input.setAttribute('aria-activedescendant', this.options[i].id);
-        this.options[i].scrollIntoView({block: 'nearest'});
-      } else {
-        this.input.removeAttribute('aria-activedescendant');
-      }
-    },
-    show(open) {
-      this.list.hidden = !open;
-      for (const e of [this.input, this.button]) e.setAttribute('aria-expanded', String(open));
-      this.setActive(open ? this.items.indexOf(this.input.value) : -1);
+      this.items = [];
+      this.options = [];
+      this.list.replaceChildren();
+      for (const name of names) this.addItem(name);
     },
     pick(i) {
       this.show(false);
@@ -62,44 +40,11 @@ var OhmvistSensor = (() => {
       this.input.value = this.items[i];
       run('ohmvist_sensor_changed');
     },
-    keydown(e) {
-      const up = e.key === 'ArrowUp', down = e.key === 'ArrowDown';
-      const step = (from) => Math.min(this.items.length - 1, Math.max(0, from + (down ? 1 : -1)));
-      if (e.altKey && (up || down)) {
-        this.show(!this.open);
-      } else if (this.open) {
-        if (up || down) {
-          this.setActive(step(this.active >= 0 ? this.active : (down ? -1 : this.items.length)));
-        } else if (e.key === 'Enter') {
-          if (this.active >= 0) this.pick(this.active); else this.show(false);
-        } else if (e.key === 'Escape') {
-          this.show(false);
-        } else {
-          if (e.key === 'Tab') this.show(false);
-          return;
-        }
-      } else if ((up || down) && !e.shiftKey && !e.ctrlKey && !e.metaKey) {
-        const at = this.items.indexOf(this.input.value);
-        this.pick(at >= 0 ? step(at) : 0);
-      } else {
-        return;
-      }
-      e.preventDefault();
-      e.stopPropagation();
+    stepClosed(down) {
+      const at = this.indexOfText();
+      this.pick(at >= 0 ? this.step(at, down) : 0);
     },
-    wire() {
-      this.input.addEventListener('keydown', (e) => this.keydown(e));
-      this.input.addEventListener('input', () => run('ohmvist_sensor_changed'));
-      this.input.addEventListener('blur', () => { if (this.open) this.show(false); });
-      // The button and the options keep the focus in the field.
-      this.button.addEventListener('mousedown', (e) => e.preventDefault());
-      this.button.addEventListener('click', () => {
-        this.show(!this.open);
-        this.input.focus();
-      });
-      this.list.addEventListener('mousedown', (e) => e.preventDefault());
-    },
-  };
+  });
 
   // ----- the residual plot, drawn in SVG ----------------------------------------
   const svgNS = 'http://www.w3.org/2000/svg';
@@ -279,7 +224,7 @@ var OhmvistSensor = (() => {
   const plainKey = (e) => !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
 
   function wireEvents() {
-    combo.wire();
+    combo.input.addEventListener('input', () => run('ohmvist_sensor_changed'));
     // Enter in a single-line field presses the window's default button; a
     // focused button takes Enter itself, the points field makes a new line.
     sensorWindow.addEventListener('keydown', (e) => {
@@ -349,7 +294,6 @@ var OhmvistSensor = (() => {
   const waiting = [];     // boxes asked for and not yet shown
   let boxOpen = false;
   let focusAfter = null;  // the field to focus once the last box has closed
-  let boxes = 0;
 
   function showBox(title, text) {
     waiting.push([title, text]);
@@ -359,35 +303,7 @@ var OhmvistSensor = (() => {
   function showNextBox() {
     const [title, text] = waiting.shift();
     boxOpen = true;
-    const id = 'box' + ++boxes;
-    const box = document.createElement('dialog');
-    box.className = 'box';
-    box.setAttribute('aria-labelledby', id + '-caption');
-    box.setAttribute('aria-describedby', id + '-text');
-    const head = document.createElement('div');
-    head.className = 'title';
-    head.id = id + '-caption';
-    head.textContent = title;
-    const body = document.createElement('div');
-    body.className = 'body';
-    const message = document.createElement('div');
-    message.className = 'text';
-    message.id = id + '-text';
-    message.textContent = text;
-    body.append(message);
-    const ok = document.createElement('button');
-    ok.type = 'button';
-    ok.textContent = 'OK';
-    const buttons = document.createElement('div');
-    buttons.className = 'buttons';
-    buttons.append(ok);
-    box.append(head, body, buttons);
-    // The focus stays on OK, so Enter and Space always reach it; Escape
-    // cancels the dialog.
-    box.addEventListener('mousedown', (e) => { if (e.target !== ok) e.preventDefault(); });
-    ok.addEventListener('click', () => box.close());
-    box.addEventListener('close', () => {
-      box.remove();
+    OhmvistCommon.openBox(title, text, false, () => {
       boxOpen = false;
       if (waiting.length > 0) {
         showNextBox();
@@ -397,22 +313,9 @@ var OhmvistSensor = (() => {
         focusSelected(field);
       }
     });
-    document.body.append(box);
-    box.showModal();
-    ok.focus();
   }
 
   // ----- the rest of the view -----------------------------------------------------
-  function decimalSeparator() {
-    try {
-      const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-      const part = parts.find((p) => p.type === 'decimal');
-      return part ? part.value : '';
-    } catch (e) {
-      return '';
-    }
-  }
-
   function focusSelected(field) {
     if (field === combo.input) combo.show(false);
     field.focus();
@@ -425,13 +328,12 @@ var OhmvistSensor = (() => {
     performance.mark('ohmvist-ready');  // for the start-up benchmark
   }
 
-  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
+  // The module reads the sensor window's fields (0) and the fit window's (1).
+  OhmvistCommon.textSources[0] = (i) => sensorFields[i].value;
+  OhmvistCommon.textSources[1] = (i) => fitFields[i].value;
 
   return {
-    showBox, decimalSeparator, ready, openFit, closeFit, setResiduals, setPlot,
-    language: () => /^ru\b/i.test(navigator.language || '') ? 'ru' : 'en',
+    showBox, ready, openFit, closeFit, setResiduals, setPlot,
     setLabel(id, text) { $(id).textContent = text; },
     setDocument(title, language) {
       document.title = title;
@@ -443,7 +345,6 @@ var OhmvistSensor = (() => {
       plot.axes = [celsius, millikelvin];
     },
     setSensorList: (text) => combo.setItems(text.split('\n')),
-    sensorText: (i) => sensorFields[i].value,
     setSensorText(i, text) { sensorFields[i].value = text; },
     setEditable(i, editable) { sensorFields[i].readOnly = !editable; },
     ownValuesChecked: () => $('own-values').checked,
@@ -454,7 +355,6 @@ var OhmvistSensor = (() => {
       if (boxOpen) focusAfter = sensorFields[i];
       else focusSelected(sensorFields[i]);
     },
-    fitText: (i) => fitFields[i].value,
     setFitText(i, text) { fitFields[i].value = text; },
     takeLoadedBytes: () => loadedBytes,
   };

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "ui/fit_window.h"
-#include "ui/form1.h"
 #include "ui/sensor_window.h"
+#include "ui/web/glue.h"
 
 namespace {
 
@@ -44,16 +44,8 @@ EM_JS(void, JsSetDocument, (const char* title, int length, bool russian),
 EM_JS(void, JsSetNames, (const char* range, const char* plot, const char* celsius, const char* millikelvin), {
   OhmvistSensor.setNames(UTF8ToString(range), UTF8ToString(plot), UTF8ToString(celsius), UTF8ToString(millikelvin));
 });
-EM_JS(bool, JsRussian, (), { return OhmvistSensor.language() === 'ru'; });
 EM_JS(void, JsSetSensorList, (const char* text, int length),
       { OhmvistSensor.setSensorList(UTF8ToString(text, length)); });
-EM_JS(char*, JsSensorText, (int control), {
-  const text = OhmvistSensor.sensorText(control);
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
 EM_JS(void, JsSetSensorText, (int control, const char* text, int length),
       { OhmvistSensor.setSensorText(control, UTF8ToString(text, length)); });
 EM_JS(void, JsSetEditable, (int control, bool editable), { OhmvistSensor.setEditable(control, editable); });
@@ -64,13 +56,6 @@ EM_JS(void, JsSetRange, (const char* text, int length), { OhmvistSensor.setRange
 EM_JS(void, JsFocusSensorField, (int control), { OhmvistSensor.focusSensorField(control); });
 EM_JS(void, JsOpenFit, (), { OhmvistSensor.openFit(); });
 EM_JS(void, JsCloseFit, (), { OhmvistSensor.closeFit(); });
-EM_JS(char*, JsFitText, (int field), {
-  const text = OhmvistSensor.fitText(field);
-  const size = lengthBytesUTF8(text) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
-  return copy;
-});
 EM_JS(void, JsSetFitText, (int field, const char* text, int length),
       { OhmvistSensor.setFitText(field, UTF8ToString(text, length)); });
 EM_JS(void, JsSetResiduals, (const char* text, int length),
@@ -89,37 +74,16 @@ EM_JS(unsigned char*, JsTakeLoadedBytes, (int* size), {
   HEAP32[size >> 2] = bytes.length;
   return copy;
 });
-// The first two UTF-16 units of the browser's decimal separator (0 where the
-// text is shorter), the low one in the low half.
-EM_JS(unsigned, JsDecimalSeparator, (), {
-  const text = OhmvistSensor.decimalSeparator();
-  return ((text.length > 0 ? text.charCodeAt(0) : 0) | ((text.length > 1 ? text.charCodeAt(1) : 0) << 16)) >>> 0;
-});
 EM_JS(void, JsReady, (), { OhmvistSensor.ready(); });
 EM_JS(void, JsShowBox, (const char* caption, const char* text, int length),
       { OhmvistSensor.showBox(UTF8ToString(caption), UTF8ToString(text, length)); });
 
-int Length(std::string_view text) { return static_cast<int>(text.size()); }
-
-std::string TakeText(char* text) {
-  std::string copy(text);
-  std::free(text);
-  return copy;
-}
+using ohmvist::web::DecimalSeparator;
+using ohmvist::web::Length;
 
 void SetLabel(const char* id, std::string_view text) { JsSetLabel(id, text.data(), Length(text)); }
 
 void ShowBox(std::string_view text) { JsShowBox(ohmvist::kApplicationTitle, text.data(), Length(text)); }
-
-char32_t DecimalSeparator() {
-  const unsigned units = JsDecimalSeparator();
-  std::u16string text;
-  for (const unsigned unit : {units & 0xFFFFU, units >> 16}) {
-    if (unit == 0) break;
-    text.push_back(static_cast<char16_t>(unit));
-  }
-  return ohmvist::FirstCharacter(text);
-}
 
 class SensorPageView final : public ohmvist::SensorWindowView {
  public:
@@ -128,7 +92,7 @@ class SensorPageView final : public ohmvist::SensorWindowView {
     for (const std::string& name : names) text += (text.empty() ? "" : "\n") + name;
     JsSetSensorList(text.data(), Length(text));
   }
-  std::string Text(SensorControl control) const override { return TakeText(JsSensorText(static_cast<int>(control))); }
+  std::string Text(SensorControl control) const override { return ohmvist::web::PageText(0, static_cast<int>(control)); }
   void SetText(SensorControl control, std::string_view text) override {
     JsSetSensorText(static_cast<int>(control), text.data(), Length(text));
   }
@@ -148,7 +112,7 @@ class SensorPageView final : public ohmvist::SensorWindowView {
 
 class FitPageView final : public ohmvist::FitWindowView {
  public:
-  std::string PointsText() const override { return TakeText(JsFitText(0)); }
+  std::string PointsText() const override { return ohmvist::web::PageText(1, 0); }
   void SetPointsText(std::string_view text) override { JsSetFitText(0, text.data(), Length(text)); }
   void SetFittedValues(const std::array<std::string, ohmvist::kOwnValueCount>& values) override {
     for (std::size_t i = 0; i < values.size(); ++i) {
