@@ -132,6 +132,12 @@ FitWindowLogic::FitWindowLogic(FitWindowView& view, Language language, char32_t 
                                std::function<void(const FittedSensor&)> use)
     : view_(view), language_(language), separator_(decimalSeparator), use_(std::move(use)) {}
 
+void FitWindowLogic::SetDecimalSeparator(char32_t separator) {
+  if (separator == separator_) return;
+  separator_ = separator;
+  if (fitted_) Clear();
+}
+
 void FitWindowLogic::Clear() {
   fitted_.reset();
   view_.SetFittedValues({});

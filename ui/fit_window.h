@@ -87,6 +87,11 @@ class FitWindowLogic {
   // Hands the last fit to the sensor window and closes; without one, a
   // message says to fit first.
   void Use();
+  // The regional settings changed: the next Fit reads and writes numbers
+  // with `separator`. A fit shown with the old one is cleared, so that Use
+  // never hands over numbers the sensor window would read another way.
+  void SetDecimalSeparator(char32_t separator);
+  char32_t decimalSeparator() const { return separator_; }
 
  private:
   void Clear();

@@ -324,6 +324,13 @@ TEST(ConvertProgram, StandardInput) {
       {"a byte-order mark before the first value", {}, "\xEF\xBB\xBF" "100\r\n50\n", {}, 0, "0.0000\n-124.9635\n", {}},
       {"records given as VALUEs, which end as the system's lines do", {"-f", "1", "100", "x\t1"}, "", {}, 1,
        "100\t0.0000\nx\t1\t\n", {At(2, kInput)}},
+      {"a record given as a VALUE with its own carriage return ends with one line end", {"-f", "1", "100\r"}, "", {}, 0,
+#ifdef _WIN32
+       "100\t0.0000\n",  // CRLF, never CR CR LF
+#else
+       "100\t0.0000\r\n",
+#endif
+       {}},
   };
   for (const Case& c : cases) Check(c);
 }

@@ -10,8 +10,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/win32/Unit1.h"
@@ -42,12 +45,18 @@ class Win32SensorWindow : public ::testing::Test {
   }
 
   void Open(const DensityFunctions& density) {
-    window_.reset();
     SensorWindowServices services;
-    services.NotifyUser = [this](std::string_view text) { boxes_.emplace_back(text); };
     services.language = Language::kRussian;
-    services.readSeparator = [] { return U','; };
+    services.readSeparator = [this] { return separator_; };
     services.density = density;
+    Open(std::move(services));
+  }
+
+  // With these services, boxes and descriptions recorded.
+  void Open(SensorWindowServices services) {
+    window_.reset();
+    services.NotifyUser = [this](std::string_view text) { boxes_.emplace_back(text); };
+    services.describe = [this](HWND window, const std::wstring& text) { described_.emplace_back(window, text); };
     window_ = std::make_unique<SensorWindow>(GetModuleHandleW(nullptr), services);
     window_->Show(SW_SHOWNORMAL);
     SetForegroundWindow(window_->Handle());
@@ -101,9 +110,40 @@ class Win32SensorWindow : public ::testing::Test {
     return focus;
   }
 
+  // Opens the fit window and fits these points.
+  void Fit(const std::wstring& points) {
+    if (window_->Fit() == nullptr) Click(C(SensorWindow::kFit));
+    ASSERT_NE(window_->Fit(), nullptr);
+    SetWindowTextW(F(FitWindow::kPoints), points.c_str());
+    Click(F(FitWindow::kFit));
+  }
+
+  // The regional settings changed, as Windows tells every top-level window.
+  void SettingsChanged() {
+    for (HWND window : {window_->Handle(), window_->Fit() != nullptr ? window_->Fit()->Handle() : nullptr}) {
+      if (window != nullptr) SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    }
+    Pump();
+  }
+
+  char32_t separator_ = U',';
   std::vector<std::string> boxes_;
+  std::vector<std::pair<HWND, std::wstring>> described_;
   std::unique_ptr<SensorWindow> window_;
 };
+
+// The points of the standard's Pt100 curve, written with `separator`.
+std::wstring StandardPoints(wchar_t separator, const wchar_t* lineEnd = L"\r\n") {
+  std::wstring points;
+  for (const wchar_t* point : {L"-200;18.52008", L"-100;60.25584", L"0;100", L"100;138.5055", L"850;390.481125"}) {
+    std::wstring line = point;
+    for (wchar_t& c : line) {
+      if (c == L'.') c = separator;
+    }
+    points += line + lineEnd;
+  }
+  return points;
+}
 
 // Every control lies inside the window, named by the static before it, with
 // nothing overlapping another, at the density the run sets.
@@ -237,6 +277,187 @@ TEST_F(Win32SensorWindow, OnWindows7TakesTheSessionDensity) {
   Type(C(SensorWindow::kValue), L"138,5055");
   Press(VK_RETURN);
   EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"100,0000");
+}
+
+// After a refused value the field's text is selected: typing replaces it.
+TEST_F(Win32SensorWindow, ARefusedValueIsSelectedForTheNextOne) {
+  Type(C(SensorWindow::kValue), L"0");
+  Press(VK_RETURN);
+  ASSERT_EQ(boxes_.size(), 1U);
+  EXPECT_EQ(Focused(), C(SensorWindow::kValue));
+  for (const wchar_t c : std::wstring(L"100")) PostMessageW(GetFocus(), WM_CHAR, c, 1);
+  Pump();
+  EXPECT_EQ(TextOf(C(SensorWindow::kValue)), L"100");
+  Press(VK_RETURN);
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"0,0000");
+}
+
+// A file as Windows programs write it, each line ending CRLF.
+TEST_F(Win32SensorWindow, AFileWithCrLfLinesFits) {
+  Click(C(SensorWindow::kFit));
+  ASSERT_NE(window_->Fit(), nullptr);
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + L"ohmvist-crlf-points.csv";
+  {
+    std::ofstream file(path.c_str(), std::ios::binary);
+    file << "# t;R\r\n-200;18,52008\r\n-100;60,25584\r\n0;100\r\n100;138,5055\r\n850;390,481125\r\n";
+  }
+  window_->Fit()->LoadFile(path);
+  DeleteFileW(path.c_str());
+  Pump();
+  Click(F(FitWindow::kFit));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(TextOf(F(FitWindow::kR0)), L"100,000000000");
+  EXPECT_EQ(SendMessageW(F(FitWindow::kTable), LVM_GETITEMCOUNT, 0, 0), 5);
+}
+
+// Every cell and header of the residuals shows whole, with no column cut or
+// pushed out of the list, and every point of the plot lies whole inside its
+// frame, at the run's density.
+TEST_F(Win32SensorWindow, TheResidualsShowWhole) {
+  Fit(StandardPoints(L','));
+  ASSERT_TRUE(boxes_.empty());
+  HWND table = F(FitWindow::kTable);
+  RECT client;
+  GetClientRect(table, &client);
+  auto width = [table](const std::wstring& text) {
+    return static_cast<int>(SendMessageW(table, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  };
+  const auto rows = static_cast<int>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+  int right = 0;
+  for (int column = 0; column < 4; ++column) {
+    wchar_t header[64] = {};
+    LVCOLUMNW about{};
+    about.mask = LVCF_TEXT | LVCF_WIDTH;
+    about.pszText = header;
+    about.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&about)));
+    // A header's and a cell's text keep a margin of at least 6 pixels each side.
+    EXPECT_GE(about.cx, width(header) + 12) << "header " << column;
+    for (int row = 0; row < rows; ++row) {
+      wchar_t cell[64] = {};
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = cell;
+      item.cchTextMax = 64;
+      SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      EXPECT_GE(about.cx, width(cell) + 12) << "row " << row << " column " << column;
+    }
+    right += about.cx;
+  }
+  EXPECT_LE(right, client.right) << "the columns reach past the list";
+
+  const FitWindow::PlotShape shape = window_->Fit()->Shape();
+  ASSERT_EQ(shape.markers.size(), 5U);
+  for (const RECT& m : shape.markers) {
+    EXPECT_TRUE(m.left > shape.frame.left && m.top > shape.frame.top && m.right < shape.frame.right - 1 &&
+                m.bottom < shape.frame.bottom - 1)
+        << "a point at " << m.left << "," << m.top << " " << m.right << "," << m.bottom << " crosses the frame "
+        << shape.frame.left << "," << shape.frame.top << " " << shape.frame.right << "," << shape.frame.bottom;
+  }
+  ExpectLaidOut(window_->Fit()->Handle());
+}
+
+// Screen readers get the plot's description as its accessible description
+// (Wine answers the annotation service with E_NOTIMPL, so the call is read
+// here as the window makes it), and lose it with the plot.
+TEST_F(Win32SensorWindow, ThePlotDescribesItselfToScreenReaders) {
+  Fit(StandardPoints(L','));
+  ASSERT_FALSE(described_.empty());
+  EXPECT_EQ(described_.back().first, F(FitWindow::kPlot));
+  EXPECT_EQ(described_.back().second, TextOf(F(FitWindow::kPlot)));
+  EXPECT_EQ(described_.back().second.rfind(L"Наибольшее отклонение", 0), 0U) << Utf8(described_.back().second);
+  SetWindowTextW(F(FitWindow::kPoints), L"0 100\r\n100 abc");
+  Click(F(FitWindow::kFit));
+  EXPECT_EQ(described_.back(), std::make_pair(F(FitWindow::kPlot), std::wstring()));
+}
+
+// A change of the regional settings reaches both windows, as it reaches the
+// calculator window: the fields, the range, the fit and the plot's axes.
+TEST_F(Win32SensorWindow, FollowsAChangeOfTheRegionalSettings) {
+  Fit(StandardPoints(L','));
+  ASSERT_TRUE(boxes_.empty());
+  separator_ = U'.';
+  SettingsChanged();
+  EXPECT_EQ(TextOf(C(SensorWindow::kA)), L"3.9083e-3");
+  EXPECT_EQ(TextOf(C(SensorWindow::kRange)), L"от -200 до 850 °С, от 18.52008 до 390.481125 Ом");
+  Fit(StandardPoints(L'.'));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(TextOf(F(FitWindow::kR0)), L"100.000000000");
+  for (const std::wstring& number : window_->Fit()->Shape().numbers) {
+    EXPECT_EQ(number.find(L','), std::wstring::npos) << Utf8(number);
+  }
+  Click(F(FitWindow::kUse));
+  Type(C(SensorWindow::kValue), L"138.5055");
+  Press(VK_RETURN);
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"100.0000");
+}
+
+// Both windows with the system's own sources, as ohmvist.exe --sensor opens
+// them: the separator of the run's locale (Wine takes it from LANG) in every
+// field, in the range, in a fit and on the plot's axes.
+TEST(Win32SensorSeparator, TheUsersSettingInBothWindows) {
+  const char* expected = std::getenv("OHMVIST_EXPECT_SEPARATOR");
+  if (expected == nullptr) GTEST_SKIP() << "OHMVIST_EXPECT_SEPARATOR not set";
+  const wchar_t separator = static_cast<wchar_t>(expected[0]);
+  const std::wstring point(1, separator);
+  const wchar_t other = separator == L',' ? L'.' : L',';
+  SensorWindowServices services = SystemSensorServices();
+  ASSERT_TRUE(services.readSeparator);
+  EXPECT_EQ(services.readSeparator(), UserDecimalSeparator());
+  EXPECT_EQ(services.readSeparator(), static_cast<char32_t>(separator));
+  std::vector<std::string> boxes;
+  services.NotifyUser = [&boxes](std::string_view text) { boxes.emplace_back(text); };
+  SensorWindow window(GetModuleHandleW(nullptr), services);
+  window.Show(SW_SHOWNORMAL);
+  auto pump = [] {
+    MSG message;
+    for (int i = 0; i < 20; ++i) {
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      Sleep(5);
+    }
+  };
+  auto text = [](HWND hwnd) { return TextOf(hwnd); };
+  pump();
+  EXPECT_EQ(text(window.Control(SensorWindow::kA)), L"3" + point + L"9083e-3");
+  EXPECT_NE(text(window.Control(SensorWindow::kRange)).find(L"18" + point + L"52008"), std::wstring::npos);
+  SetWindowTextW(window.Control(SensorWindow::kValue), (L"138" + point + L"5055").c_str());
+  SendMessageW(window.Control(SensorWindow::kCalculate), BM_CLICK, 0, 0);
+  EXPECT_EQ(text(window.Control(SensorWindow::kResult)), L"100" + point + L"0000");
+  SendMessageW(window.Control(SensorWindow::kOwnValues), BM_CLICK, 0, 0);
+  SetWindowTextW(window.Control(SensorWindow::kR0), (L"1002" + point + L"566").c_str());
+  SetWindowTextW(window.Control(SensorWindow::kValue), (L"1002" + point + L"566").c_str());
+  SendMessageW(window.Control(SensorWindow::kCalculate), BM_CLICK, 0, 0);
+  EXPECT_EQ(text(window.Control(SensorWindow::kResult)), L"0" + point + L"0000");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+  SendMessageW(window.Control(SensorWindow::kFit), BM_CLICK, 0, 0);
+  ASSERT_NE(window.Fit(), nullptr);
+  // One point off the curve, so that the residuals are not whole numbers.
+  std::wstring points = StandardPoints(separator);
+  points.replace(points.find(L"138" + point + L"5055"), 9, L"138" + point + L"51");
+  SetWindowTextW(window.Fit()->Control(FitWindow::kPoints), points.c_str());
+  SendMessageW(window.Fit()->Control(FitWindow::kFit), BM_CLICK, 0, 0);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(text(window.Fit()->Control(FitWindow::kR0)).substr(0, 4), L"100" + point);
+  wchar_t cell[64] = {};
+  LVITEMW item{};
+  item.iSubItem = 2;
+  item.pszText = cell;
+  item.cchTextMax = 64;
+  SendMessageW(window.Fit()->Control(FitWindow::kTable), LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+  EXPECT_EQ(std::wstring(cell).substr(0, 3), L"18" + point) << Utf8(cell);
+  const FitWindow::PlotShape shape = window.Fit()->Shape();
+  ASSERT_FALSE(shape.numbers.empty());
+  for (const std::wstring& number : shape.numbers) {
+    EXPECT_EQ(number.find(other), std::wstring::npos) << Utf8(number);
+  }
+  EXPECT_NE(shape.numbers[0].find(separator), std::wstring::npos) << Utf8(shape.numbers[0]);
+  // The real annotation service takes the description without a fault, or
+  // (under Wine) declines it.
+  SendMessageW(window.Fit()->Control(FitWindow::kUse), BM_CLICK, 0, 0);
+  pump();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
+#include "ui/number_text.h"
 #include "ui/win32/Unit1.h"
 
 namespace ohmvist::win32 {
@@ -45,11 +47,46 @@ std::wstring WithCrLf(const std::wstring& text) {
   return out;
 }
 
-// `value` with `digits` significant digits, the shortest way, for an axis.
-std::wstring Number(double value, int digits) {
+// `value` with `digits` significant digits, the shortest way, for an axis,
+// with the separator the fields use.
+std::wstring Number(double value, int digits, char32_t separator) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  return error == std::errc() ? std::wstring(text, end) : std::wstring();
+  if (error != std::errc()) return std::wstring();
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::size_t point = written.find('.');
+  if (point == std::string_view::npos) return Wide(written);
+  return Wide(written.substr(0, point)) + Wide(EncodeUtf8(separator)) + Wide(written.substr(point + 1));
+}
+
+// Windows' Dynamic Annotation, with the GUIDs of the SDK's oleacc.h (MinGW's
+// libraries do not carry them).
+constexpr GUID kAccPropServicesClass{0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID kAccPropServicesInterface{
+    0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
+constexpr GUID kDescriptionProperty{0x4d48dfe4, 0xbd3f, 0x491f, {0xa6, 0x48, 0x49, 0x2d, 0x6f, 0x20, 0xc5, 0x88}};
+
+// A screen reader asks the window's accessible object for its description;
+// the annotation service answers with `text` for it. One service for the
+// process, made on the windows' thread; without it (no COM) nothing is said.
+void DescribeToScreenReaders(HWND window, const std::wstring& text) {
+  static IAccPropServices* const service = [] {
+    IAccPropServices* made = nullptr;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(com) && com != RPC_E_CHANGED_MODE) return made;
+    if (FAILED(CoCreateInstance(kAccPropServicesClass, nullptr, CLSCTX_INPROC_SERVER, kAccPropServicesInterface,
+                                reinterpret_cast<void**>(&made)))) {
+      made = nullptr;
+    }
+    return made;
+  }();
+  if (service == nullptr) return;
+  const auto client = static_cast<DWORD>(OBJID_CLIENT);
+  if (text.empty()) {
+    service->ClearHwndProps(window, client, CHILDID_SELF, &kDescriptionProperty, 1);
+  } else {
+    service->SetHwndPropStr(window, client, CHILDID_SELF, kDescriptionProperty, text.c_str());
+  }
 }
 
 }  // namespace
@@ -66,6 +103,7 @@ SensorWindowServices SystemSensorServices() {
   services.language = UserLanguage();
   services.readSeparator = UserDecimalSeparator;
   services.density = SystemDensityFunctions();
+  services.describe = DescribeToScreenReaders;
   return services;
 }
 
@@ -451,7 +489,7 @@ FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::fun
 void FitWindow::Place(int u) {
   const int row = 8 * u;
   const int left = 2 * u;
-  const int width = 84 * u;
+  const int width = std::max(84 * u, TableWidth());
   const int labelWidth = 18 * u;
   int top = 2 * u;
   std::size_t label = 0;
@@ -472,8 +510,7 @@ void FitWindow::Place(int u) {
   }
   title();
   Move(Control(kTable), left, top, width, 5 * row);
-  const int column = (width - 4 * u) / 4;
-  for (int c = 0; c < 4; ++c) SendMessageW(Control(kTable), LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), column);
+  SizeColumns();
   top += 5 * row + 2 * u;
   title();
   Move(Control(kPlot), left, top, width, 7 * row);
@@ -484,6 +521,67 @@ void FitWindow::Place(int u) {
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+namespace {
+
+// A text in the list's font, in pixels.
+int ListTextWidth(HWND list, const std::wstring& text) {
+  return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+// What a column needs besides its text: the list's margins on either side
+// of a cell's and of a header's text.
+int ColumnMargin(HWND list) { return ListTextWidth(list, L"00") + 4; }
+
+// The width a list with columns this wide in all takes, with its frame and
+// a vertical scroll bar.
+int ListWidthFor(int columns) {
+  return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+}
+
+}  // namespace
+
+int FitWindow::TableWidth() const {
+  HWND table = Control(kTable);
+  const FitWindowTexts& texts = FitTextsIn(services_.language);
+  // The widest numbers --fit writes for common points: a temperature and a
+  // resistance as typed, the fitted resistance in 12 digits, a residual.
+  const std::wstring point = Wide(EncodeUtf8(logic_.decimalSeparator()));
+  const std::array<std::wstring, 4> widest{L"-200" + point + L"000", L"1000" + point + L"00000",
+                                           L"1000" + point + L"00000000", L"-100" + point + L"000"};
+  int total = 0;
+  for (std::size_t c = 0; c < widest.size(); ++c) {
+    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
+             ColumnMargin(table);
+  }
+  return ListWidthFor(total);
+}
+
+void FitWindow::SizeColumns() {
+  HWND table = Control(kTable);
+  const FitWindowTexts& texts = FitTextsIn(services_.language);
+  const int margin = ColumnMargin(table);
+  std::array<int, 4> widths{};
+  int total = 0;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    int widest = ListTextWidth(table, Wide(texts.columns[c]));
+    for (const auto& row : cells_) widest = std::max(widest, ListTextWidth(table, row[c]));
+    widths[c] = widest + margin;
+    total += widths[c];
+  }
+  // The spare width, if any, shared out, so that the columns fill the list.
+  RECT frame;
+  GetWindowRect(table, &frame);
+  int spare = (frame.right - frame.left) - ListWidthFor(total);
+  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
+    const int share = spare / static_cast<int>(widths.size() - c);
+    widths[c] += share;
+    spare -= share;
+  }
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
+  }
 }
 
 void FitWindow::LoadFile(const std::wstring& path) {
@@ -555,6 +653,15 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       DragFinish(drop);
       return 0;
     }
+    case WM_SETTINGCHANGE:
+      // The regional settings changed: the next fit reads and writes with
+      // the separator they now give, and so do the plot's axes.
+      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
+          services_.readSeparator) {
+        logic_.SetDecimalSeparator(services_.readSeparator());
+        InvalidateRect(Control(kPlot), nullptr, TRUE);
+      }
+      return 0;
     case WM_CLOSE:
       Close();
       return 0;
@@ -583,14 +690,16 @@ void FitWindow::SetResiduals(const std::vector<ResidualRow>& rows) {
   }
   HWND table = Control(kTable);
   SendMessageW(table, LVM_SETITEMCOUNT, cells_.size(), 0);
+  SizeColumns();
   InvalidateRect(table, nullptr, TRUE);
 }
 
 void FitWindow::SetPlot(const ResidualPlot& plot) {
   plot_ = plot;
-  // Screen readers name the plot by the static before it, and read its text
-  // as what it shows.
+  // Screen readers name the plot by the static before it, and take what it
+  // shows from its accessible description, with its text as before.
   SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
+  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
   InvalidateRect(Control(kPlot), nullptr, TRUE);
 }
 
@@ -614,6 +723,48 @@ LRESULT CALLBACK FitWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+FitWindow::PlotShape FitWindow::Shape() const {
+  HWND plot = Control(kPlot);
+  RECT client;
+  GetClientRect(plot, &client);
+  HDC dc = GetDC(plot);
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  PlotShape shape = ShapeIn(dc, client);
+  SelectObject(dc, oldFont);
+  ReleaseDC(plot, dc);
+  return shape;
+}
+
+FitWindow::PlotShape FitWindow::ShapeIn(HDC dc, const RECT& client) const {
+  PlotShape shape;
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = 7 * metrics.tmAveCharWidth + 6;
+  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
+  const char32_t separator = logic_.decimalSeparator();
+  const double largest = plot_.largestMillikelvin;
+  shape.numbers = {Number(largest, 3, separator), L"0", L"-" + Number(largest, 3, separator),
+                   Number(plot_.lowCelsius, 6, separator), Number(plot_.highCelsius, 6, separator)};
+  // The points keep off the frame by their own size and its line, so that a
+  // point at the end of either axis is drawn whole, inside the frame.
+  const int r = std::max(2, line / 5);
+  const RECT& frame = shape.frame;
+  const double x0 = frame.left + r + 2, x1 = frame.right - r - 3;
+  const double y0 = frame.top + r + 2, y1 = frame.bottom - r - 3;
+  if (x1 - x0 < 4 || y1 - y0 < 4) return shape;
+  shape.topRow = static_cast<int>(std::lround(y0));
+  shape.zeroRow = static_cast<int>(std::lround((y0 + y1) / 2));
+  shape.bottomRow = static_cast<int>(std::lround(y1));
+  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius;
+  for (const ResidualPlot::Point& p : plot_.points) {
+    const int x = static_cast<int>(std::lround(x0 + (p.celsius - lowT) / (highT - lowT) * (x1 - x0)));
+    const int y = static_cast<int>(std::lround((y0 + y1) / 2 - p.millikelvin / largest * (y1 - y0) / 2));
+    shape.markers.push_back(RECT{x - r, y - r, x + r + 1, y + r + 1});
+  }
+  return shape;
+}
+
 void FitWindow::PaintPlot(HWND plot, HDC dc) const {
   RECT client;
   GetClientRect(plot, &client);
@@ -622,47 +773,40 @@ void FitWindow::PaintPlot(HWND plot, HDC dc) const {
   HGDIOBJ oldFont = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = 7 * metrics.tmAveCharWidth + 6;
-  const RECT area{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
-  if (area.right - area.left < 10 || area.bottom - area.top < 10) {
+  const PlotShape shape = ShapeIn(dc, client);
+  const RECT& area = shape.frame;
+  if (shape.markers.empty()) {
     SelectObject(dc, oldFont);
     return;
   }
-  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, largest = plot_.largestMillikelvin;
-  const double width = area.right - area.left;
-  const double middle = (area.top + area.bottom) / 2.0;
-  const double half = (area.bottom - area.top) / 2.0;
-  auto x = [&](double t) { return static_cast<int>(std::lround(area.left + (t - lowT) / (highT - lowT) * width)); };
-  auto y = [&](double mk) { return static_cast<int>(std::lround(middle - mk / largest * half)); };
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = area.left - client.left;
+  const int zero = shape.zeroRow;
   HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
   HGDIOBJ oldPen = SelectObject(dc, frame);
   HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
   Rectangle(dc, area.left, area.top, area.right, area.bottom);
-  MoveToEx(dc, area.left, y(0), nullptr);
-  LineTo(dc, area.right, y(0));
+  MoveToEx(dc, area.left, zero, nullptr);
+  LineTo(dc, area.right, zero);
   auto text = [&](const std::wstring& s, RECT r, UINT format) {
     DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
   };
-  const std::wstring number = Number(largest, 3);
-  text(number, RECT{0, area.top - line / 2, left - 4, area.top + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  text(L"0", RECT{0, y(0) - line / 2, left - 4, y(0) + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  text(std::wstring(L"-") + number, RECT{0, area.bottom - line / 2, left - 4, area.bottom + line / 2 + 1},
-       DT_RIGHT | DT_VCENTER);
+  // Each number on the residual axis beside its row.
+  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
+  }
   text(Wide(FitTextsIn(services_.language).residualAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
-  text(Number(lowT, 6), RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
-  text(Number(highT, 6), RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
+  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
+  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
   text(Wide(FitTextsIn(services_.language).celsiusAxis),
        RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line}, DT_CENTER);
   HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
   SelectObject(dc, dot);
   SelectObject(dc, GetStockObject(NULL_PEN));
-  const int r = std::max(2, line / 5);
-  for (const ResidualPlot::Point& p : plot_.points) {
-    Ellipse(dc, x(p.celsius) - r, y(p.millikelvin) - r, x(p.celsius) + r + 1, y(p.millikelvin) + r + 1);
-  }
+  for (const RECT& m : shape.markers) Ellipse(dc, m.left, m.top, m.right, m.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldFont);

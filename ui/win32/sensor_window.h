@@ -38,8 +38,11 @@ struct SensorWindowServices {
   Language language = Language::kEnglish;
   std::function<char32_t()> readSeparator;
   DensityFunctions density{};
+  // Gives `window` `text` as its accessible description; tests record instead.
+  std::function<void(HWND window, const std::wstring& text)> describe;
 };
-// Message boxes, the user's language and separator, this system's density.
+// Message boxes, the user's language and separator, this system's density,
+// descriptions through Windows' Dynamic Annotation (IAccPropServices).
 SensorWindowServices SystemSensorServices();
 
 class FitWindow;
@@ -151,6 +154,17 @@ class FitWindow final : public GridWindow, private FitWindowView {
 
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
   const ResidualPlot& Plot() const { return plot_; }
+  // Where the plot draws, in its client area: the frame around the points,
+  // the rows of the largest residual each way and of zero, each point's
+  // marker, and the numbers on the axes (largest, 0, -largest, the lowest
+  // and the highest temperature).
+  struct PlotShape {
+    RECT frame{};
+    int topRow = 0, zeroRow = 0, bottomRow = 0;
+    std::vector<RECT> markers;
+    std::vector<std::wstring> numbers;
+  };
+  PlotShape Shape() const;
   // A file's bytes in place of the points, as Open and a drop do.
   void LoadFile(const std::wstring& path);
 
@@ -169,6 +183,14 @@ class FitWindow final : public GridWindow, private FitWindowView {
 
   static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void PaintPlot(HWND plot, HDC dc) const;
+  // The shape in a device context that has the window font selected.
+  PlotShape ShapeIn(HDC dc, const RECT& client) const;
+  // Each column as wide as its header and its widest cell, the spare width
+  // shared out.
+  void SizeColumns();
+  // The width the table needs for its headers and numbers as --fit writes
+  // them, at the current font.
+  int TableWidth() const;
 
   SensorWindowServices services_;
   FitWindowLogic logic_;
