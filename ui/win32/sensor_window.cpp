@@ -13,7 +13,7 @@
 
 #include "ui/form1.h"
 #include "ui/form1_layout.h"
-#include "ui/number_text.h"
+#include "text/number_text.h"
 #include "ui/win32/Unit1.h"
 
 namespace ohmvist::win32 {
