@@ -6,11 +6,13 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -337,6 +339,53 @@ class SensorDialogTest : public QObject {
     QVERIFY(seen);
     QVERIFY2(buttons.contains(cancel), qPrintable(buttons.join(QStringLiteral(" | "))));
     QVERIFY2(labels.contains(lookIn), qPrintable(labels.join(QStringLiteral(" | "))));
+  }
+
+  // Points pasted from a program that quits at once, before it is asked for
+  // them, between the list of formats and the text, or right after the text:
+  // the paste gets the text or nothing, and nothing breaks. Many rounds, as
+  // the owner's end races the paste.
+  void aPasteWhoseOwnerQuitsGetsTheTextOrNothing_data() {
+    QTest::addColumn<QString>("mode");  // when the owner quits (tests/tools/clipboard_owner.cpp)
+    QTest::addColumn<bool>("alwaysPasted");
+    QTest::newRow("quits before the paste") << QStringLiteral("now") << false;
+    QTest::newRow("quits after the formats") << QStringLiteral("targets") << false;
+    QTest::newRow("quits after the text") << QStringLiteral("data") << true;
+  }
+
+  void aPasteWhoseOwnerQuitsGetsTheTextOrNothing() {
+#ifndef OHMVIST_CLIPBOARD_OWNER
+    QSKIP("no X clipboard owner in this build");
+#else
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) QSKIP("the X clipboard needs the xcb platform");
+    QFETCH(QString, mode);
+    QFETCH(bool, alwaysPasted);
+    SensorDialog dialog(Services(Language::kEnglish, U'.'));
+    dialog.show();
+    QTest::mouseClick(dialog.fit, Qt::LeftButton);
+    FitDialog* fit = dialog.fitDialog();
+    QVERIFY(fit != nullptr);
+    const QString text = QStringLiteral("0 100\n100 138.5055\n");
+    for (int round = 0; round < 25; ++round) {
+      fit->points->clear();
+      QProcess owner;
+      owner.start(QStringLiteral(OHMVIST_CLIPBOARD_OWNER), {mode, text});
+      QVERIFY(owner.waitForReadyRead(5000));
+      QCOMPARE(owner.readLine(), QByteArray("ready\n"));
+      QTest::keyClick(fit->points, Qt::Key_V, Qt::ControlModifier);
+      QVERIFY(owner.waitForFinished(5000));
+      QCOMPARE(owner.exitCode(), 0);
+      const QString pasted = fit->points->toPlainText();
+      QVERIFY2(pasted == text || (!alwaysPasted && pasted.isEmpty()), qPrintable(pasted));
+      // The clipboard's change of owner reaches the window before the next round.
+      QTest::qWait(1);
+    }
+    // The window still works: it fits what it is given.
+    fit->points->setPlainText(QStringLiteral("-200 18.52008\n0 100\n100 138.5055\n850 390.481125\n"));
+    QTest::mouseClick(fit->fit, Qt::LeftButton);
+    QVERIFY2(boxes_.empty(), boxes_.empty() ? "" : boxes_[0].c_str());
+    QCOMPARE(fit->values[0]->text(), QStringLiteral("100.000000000"));
+#endif
   }
 
   void aRefusedFitNamesTheLine() {

@@ -45,6 +45,21 @@ QLabel* LabelFor(std::string_view text, QWidget* buddy, QWidget* parent) {
 // Files larger than this are not read as points: they hold no calibration.
 constexpr qint64 kLargestPointsFile = qint64{16} << 20;
 
+// The points field takes pasted and dropped data as its plain text, read at
+// once. Qt's own insertion (6.4) looks at the first offered format without
+// checking that there is one, and the X clipboard of a program that has just
+// quit offers none: a paste then crashed the window.
+class PointsEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    const QString text = source != nullptr ? source->text() : QString();
+    if (!text.isEmpty()) insertPlainText(text);
+  }
+};
+
 }  // namespace
 
 ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
@@ -116,7 +131,7 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   setWindowTitle(Q(texts.caption));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QGridLayout(this);
-  points = new QPlainTextEdit(this);
+  points = new PointsEdit(this);
   points->setTabChangesFocus(true);
   points->installEventFilter(this);
   points->viewport()->installEventFilter(this);
