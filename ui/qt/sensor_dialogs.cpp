@@ -412,7 +412,6 @@ void SensorDialog::OpenFitWindow() {
     logic_.UseFitted(fitted);
     filling_ = false;
   }, this);
-  connect(fitDialog_, &QObject::destroyed, this, [this] { fitDialog_ = nullptr; });
   fitDialog_->show();
 }
 

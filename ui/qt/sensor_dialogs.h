@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QTranslator>
 #include <QWidget>
 #include <array>
@@ -118,7 +119,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QPushButton* calculate;
   QPushButton* fit;
   // The fit window while it is open.
-  FitDialog* fitDialog() const { return fitDialog_; }
+  FitDialog* fitDialog() const { return fitDialog_.data(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -147,7 +148,10 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QTranslator qtTexts_;
   SensorDialogServices services_;
   SensorWindowLogic logic_;
-  FitDialog* fitDialog_ = nullptr;
+  // Cleared when the fit window goes, also while this window's own
+  // destruction deletes it as a child (a slot on `destroyed` would then
+  // write into a window already destroyed).
+  QPointer<FitDialog> fitDialog_;
   bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
 };
 
