@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The control fields that come from the build rather than from a literal: the
 # version is the project's, and the dependencies were computed from the binary
-# (dpkg-shlibdeps found the Qt libraries), with the platform plugins and the
-# window's font added; the architecture is the one the package was built for.
+# (dpkg-shlibdeps found the Qt libraries), with the platform plugins, the
+# window's font and Qt's translations added; the architecture is the one the
+# package was built for.
 # Usage: check_control.sh DEB-DIR PROJECT-VERSION DEBIAN-ARCHITECTURE
 set -euo pipefail
 # shellcheck source=common.sh
@@ -28,6 +29,7 @@ check Depends '(^|, )libqt6widgets6( |,|$)'
 check Depends '(^|, )libc6( |,|$)'
 check Depends '(^|, )qt6-qpa-plugins( |,|$)'
 check Depends '(^|, )fonts-liberation2( |,|$)'
+check Depends '(^|, )qt6-translations-l10n( |,|$)'
 check Description '^calculator for resistance thermometers$'
 if [ "$(dpkg-deb -f "$deb" Description | wc -l)" -lt 3 ]; then
   echo "FAIL: the description has no extended text" >&2

@@ -1,7 +1,9 @@
 #include "ui/qt/sensor_dialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -42,10 +45,25 @@ QLabel* LabelFor(std::string_view text, QWidget* buddy, QWidget* parent) {
 // Files larger than this are not read as points: they hold no calibration.
 constexpr qint64 kLargestPointsFile = qint64{16} << 20;
 
+// The points field takes pasted and dropped data as its plain text, read at
+// once. Qt's own insertion (6.4) looks at the first offered format without
+// checking that there is one, and the X clipboard of a program that has just
+// quit offers none: a paste then crashed the window.
+class PointsEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    const QString text = source != nullptr ? source->text() : QString();
+    if (!text.isEmpty()) insertPlainText(text);
+  }
+};
+
 }  // namespace
 
-ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, QWidget* parent)
-    : QWidget(parent), texts_(texts) {
+ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
+    : QWidget(parent), texts_(texts), separator_(decimalSeparator) {
   setAccessibleName(Q(texts.plot));
   setMinimumSize(240, 140);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -55,6 +73,18 @@ void ResidualPlotWidget::SetPlot(const ResidualPlot& plot) {
   plot_ = plot;
   setAccessibleDescription(Q(plot.description));
   update();
+}
+
+QString ResidualPlotWidget::Number(double value, int digits) const {
+  // Qt writes a full stop, whatever the window's separator.
+  QString text = QString::number(value, 'g', digits);
+  return text.replace(QLatin1Char('.'), QString::fromUcs4(&separator_, 1));
+}
+
+ResidualPlotWidget::AxisNumbers ResidualPlotWidget::axisNumbers() const {
+  const QString top = Number(plot_.largestMillikelvin, 3);
+  return {top, QStringLiteral("0"), QStringLiteral("-") + top, Number(plot_.lowCelsius, 6),
+          Number(plot_.highCelsius, 6)};
 }
 
 void ResidualPlotWidget::paintEvent(QPaintEvent*) {
@@ -73,18 +103,18 @@ void ResidualPlotWidget::paintEvent(QPaintEvent*) {
   painter.drawRect(area);
   painter.drawLine(QPointF(area.left(), y(0)), QPointF(area.right(), y(0)));
   painter.setPen(palette().color(QPalette::Text));
-  const QString top = QString::number(largest, 'g', 3);
+  const AxisNumbers numbers = axisNumbers();
   painter.drawText(QRect(0, area.top() - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, top);
+                   Qt::AlignRight | Qt::AlignVCenter, numbers.top);
   painter.drawText(QRect(0, static_cast<int>(y(0)) - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+                   Qt::AlignRight | Qt::AlignVCenter, numbers.zero);
   painter.drawText(QRect(0, area.bottom() - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("-") + top);
+                   Qt::AlignRight | Qt::AlignVCenter, numbers.bottom);
   painter.drawText(QRect(0, 0, left, metrics.height()), Qt::AlignLeft, Q(texts_.residualAxis));
   painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
-                   QString::number(lowT, 'g', 6));
+                   numbers.low);
   painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
-                   QString::number(highT, 'g', 6));
+                   numbers.high);
   painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
                    Qt::AlignHCenter, Q(texts_.celsiusAxis));
   painter.setRenderHint(QPainter::Antialiasing);
@@ -101,7 +131,7 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   setWindowTitle(Q(texts.caption));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QGridLayout(this);
-  points = new QPlainTextEdit(this);
+  points = new PointsEdit(this);
   points->setTabChangesFocus(true);
   points->installEventFilter(this);
   points->viewport()->installEventFilter(this);
@@ -134,7 +164,7 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   table->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(new QLabel(Q(texts.table), this), 7, 0, 1, 2);
   layout->addWidget(table, 8, 0, 1, 2);
-  plot = new ResidualPlotWidget(texts, this);
+  plot = new ResidualPlotWidget(texts, services_.decimalSeparator, this);
   layout->addWidget(plot, 9, 0, 1, 2);
   use = new QPushButton(Q(texts.use), this);
   use->setAutoDefault(false);
@@ -208,6 +238,12 @@ void FitDialog::Close() { close(); }
 
 SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), logic_(*this, services_.language, services_.decimalSeparator) {
+  // Qt's source texts are English; Russian comes from Qt's own catalogue,
+  // where the system has it (without it those texts stay English).
+  if (services_.language == Language::kRussian &&
+      qtTexts_.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+  }
   const SensorWindowTexts& texts = SensorTextsIn(services_.language);
   setWindowTitle(Q(texts.caption));
   auto* layout = new QGridLayout(this);
@@ -215,6 +251,10 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
   sensor = new QComboBox(this);
   sensor->setEditable(true);
   sensor->setInsertPolicy(QComboBox::NoInsert);
+  // A name is taken as typed: with a completer that ignores case, the combo
+  // box puts the listed "Pt100" in place of a typed "pt100" when the field
+  // loses the focus or takes Enter, and converts what the converter refuses.
+  sensor->completer()->setCaseSensitivity(Qt::CaseSensitive);
   layout->addWidget(LabelFor(texts.sensor, sensor, this), row, 0);
   layout->addWidget(sensor, row++, 1);
   ownValues = new QCheckBox(Q(texts.ownValues), this);
@@ -242,8 +282,9 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
   resultLabel = LabelFor(texts.celsius, result, this);
   layout->addWidget(resultLabel, row, 0);
   layout->addWidget(result, row++, 1);
+  // No accessible name: a label's name is its text, so a screen reader reads
+  // the range itself.
   range = new QLabel(this);
-  range->setAccessibleName(Q(texts.range));
   range->setWordWrap(true);
   layout->addWidget(range, row++, 0, 1, 2);
   calculate = new QPushButton(Q(texts.calculate), this);
@@ -371,7 +412,6 @@ void SensorDialog::OpenFitWindow() {
     logic_.UseFitted(fitted);
     filling_ = false;
   }, this);
-  connect(fitDialog_, &QObject::destroyed, this, [this] { fitDialog_ = nullptr; });
   fitDialog_->show();
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -39,16 +41,29 @@ struct SensorDialogServices {
 // Each point's residual against its temperature, a zero line and labelled axes.
 class ResidualPlotWidget : public QWidget {
  public:
-  ResidualPlotWidget(const FitWindowTexts& texts, QWidget* parent);
+  // The numbers on the axes are written with `decimalSeparator`, as the
+  // fitted values beside the plot are.
+  ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent);
   void SetPlot(const ResidualPlot& plot);
   const ResidualPlot& plot() const { return plot_; }
   QSize sizeHint() const override { return {360, 200}; }
+
+  // The numbers drawn on the axes: the residual axis's top, zero and bottom,
+  // the temperature axis's two ends.
+  struct AxisNumbers {
+    QString top, zero, bottom;
+    QString low, high;
+  };
+  AxisNumbers axisNumbers() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QString Number(double value, int digits) const;
+
   const FitWindowTexts& texts_;
+  char32_t separator_;
   ResidualPlot plot_;
 };
 
@@ -104,7 +119,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QPushButton* calculate;
   QPushButton* fit;
   // The fit window while it is open.
-  FitDialog* fitDialog() const { return fitDialog_; }
+  FitDialog* fitDialog() const { return fitDialog_.data(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -128,9 +143,15 @@ class SensorDialog : public QDialog, private SensorWindowView {
   void NotifyUser(std::string_view text) override;
   void OpenFitWindow() override;
 
+  // Qt's own texts in the window's language while the window lives: the
+  // file dialog's, the standard buttons', an edit field's context menu.
+  QTranslator qtTexts_;
   SensorDialogServices services_;
   SensorWindowLogic logic_;
-  FitDialog* fitDialog_ = nullptr;
+  // Cleared when the fit window goes, also while this window's own
+  // destruction deletes it as a child (a slot on `destroyed` would then
+  // write into a window already destroyed).
+  QPointer<FitDialog> fitDialog_;
   bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
 };
 
