@@ -66,23 +66,9 @@ std::size_t SequenceLength(char lead) {
 // The one Unicode character `text` encodes in UTF-8, or nullopt when it is
 // empty, longer, or not well-formed UTF-8.
 std::optional<char32_t> OneCharacter(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const std::size_t length = SequenceLength(text[0]);
-  if (text.size() != length) return std::nullopt;
-  if (length == 1) {
-    if (static_cast<unsigned char>(text[0]) >= 0x80) return std::nullopt;
-    return static_cast<char32_t>(text[0]);
-  }
-  char32_t c = static_cast<unsigned char>(text[0]) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = c << 6 | (b & 0x3F);
-  }
-  // Overlong forms, surrogates and code points beyond U+10FFFF.
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
+  const Utf8Character decoded = DecodeUtf8(text);
+  if (decoded.length == 0 || decoded.length != text.size()) return std::nullopt;
+  return decoded.c;
 }
 
 std::string CalibrationList(Language language) {

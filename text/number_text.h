@@ -17,6 +17,16 @@ namespace ohmvist {
 // value (a surrogate or beyond U+10FFFF).
 std::string EncodeUtf8(char32_t c);
 
+// The character whose well-formed UTF-8 sequence starts `text`, and that
+// sequence's length; a length of 0 where none starts there (no byte, a byte
+// that starts no sequence, a missing continuation byte, an overlong form, a
+// surrogate or beyond U+10FFFF).
+struct Utf8Character {
+  char32_t c = 0;
+  std::size_t length = 0;
+};
+Utf8Character DecodeUtf8(std::string_view text);
+
 // Reads `text` of the form
 //   blanks* [+|-] digits* [separator digits*] [(E|e) [+|-] digits*] blanks*
 // where blanks are U+0020 only and at least one digit or the separator stands

@@ -29,42 +29,13 @@ std::vector<std::string_view> Split(std::string_view text, char at) {
   return parts;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t WellFormed(std::string_view text) {
-  const auto b = static_cast<unsigned char>(text[0]);
-  if (b < 0x80) return b == 0 ? 0 : 1;
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    c = b & 0x1Fu;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    c = b & 0x0Fu;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    c = b & 0x07u;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = c << 6 | (next & 0x3Fu);
-  }
-  const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
 // `bytes` as text a field can hold: NUL bytes and bytes that are not UTF-8
 // become U+FFFD, which no number contains.
 std::string AsText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
-    const std::size_t n = WellFormed(bytes);
+    const std::size_t n = bytes[0] == '\0' ? 0 : DecodeUtf8(bytes).length;
     if (n == 0) {
       text += "\xEF\xBF\xBD";
       bytes.remove_prefix(1);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/win32/Unit1.h"
+#include "tests/win32/message_pump.h"
 
 namespace ohmvist::win32 {
 namespace {
@@ -68,20 +69,12 @@ class Win32SensorWindow : public ::testing::Test {
 
   // The message loop as the program runs it, until idle for a moment.
   void Pump(DWORD quietMs = 30) {
-    DWORD lastBusy = GetTickCount();
-    const DWORD start = lastBusy;
-    while (GetTickCount() - lastBusy < quietMs && GetTickCount() - start < 3000) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        lastBusy = GetTickCount();
-        if (message.message == WM_QUIT) continue;
-        if (window_ && window_->Fit() != nullptr && window_->Fit()->TranslateDialogKey(message)) continue;
-        if (window_ && window_->TranslateDialogKey(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
+    PumpMessages(
+        [this](MSG& message) {
+          return window_ && ((window_->Fit() != nullptr && window_->Fit()->TranslateDialogKey(message)) ||
+                             window_->TranslateDialogKey(message));
+        },
+        quietMs);
   }
 
   void Press(WORD key) {

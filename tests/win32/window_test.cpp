@@ -19,6 +19,7 @@
 #include "ui/form1_layout.h"
 #include "ui/win32/Unit1.h"
 #include "tests/common/messages.h"
+#include "tests/win32/message_pump.h"
 
 namespace ohmvist::win32 {
 namespace {
@@ -169,19 +170,9 @@ class Win32Window : public ::testing::Test {
   // Runs the message loop as the program does until it has been idle for a
   // moment, so that posted messages and pending X events have arrived.
   void Pump(DWORD quietMs = 30) {
-    DWORD lastBusy = GetTickCount();
-    const DWORD start = lastBusy;
-    while (GetTickCount() - lastBusy < quietMs && GetTickCount() - start < 3000) {
-      MSG message;
-      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        lastBusy = GetTickCount();
-        if (message.message == WM_QUIT) continue;
-        if (form_ && form_->Handle() != nullptr && form_->TranslateDialogKey(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-      }
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
+    PumpMessages(
+        [this](MSG& message) { return form_ && form_->Handle() != nullptr && form_->TranslateDialogKey(message); },
+        quietMs);
   }
 
   // A key pressed and released on the focused control, with modifiers held.
