@@ -25,12 +25,18 @@ constexpr char kCvdB = 'B';
 constexpr char kCvdC = 'C';
 constexpr char kFit = 'F';
 constexpr char kHeader = 'H';
+constexpr char kLeads = 'L';
+constexpr char kCable = 'K';
+constexpr char kCheck = 'Q';
+constexpr char kClass = 'X';
+constexpr char kElement = 'E';
+constexpr char kTolerance = 'T';
 
 // The highest field number: about as many fields as the longest line that is
 // read can hold (1 MiB of delimiters).
 constexpr std::size_t kMostFields = 1000000;
 
-constexpr std::array<LongOption, 15> kLongOptions{{
+constexpr std::array<LongOption, 21> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
@@ -46,6 +52,12 @@ constexpr std::array<LongOption, 15> kLongOptions{{
     {"cvd-a", kCvdA, true},
     {"cvd-b", kCvdB, true},
     {"cvd-c", kCvdC, true},
+    {"leads", kLeads, true},
+    {"cable", kCable, true},
+    {"check", kCheck, true},
+    {"class", kClass, true},
+    {"element", kElement, true},
+    {"tolerance", kTolerance, true},
 }};
 
 // The options of an individual sensor, in the order of SensorEntry::own.
@@ -227,6 +239,25 @@ class Reader {
         result_.action = CommandLine::Action::kFit;
         result_.fitFile = argument;
         break;
+      case kLeads:
+        leadsText_ = std::string(argument);
+        break;
+      case kCable:
+        cableText_ = std::string(argument);
+        break;
+      case kCheck:
+        check_ = true;
+        result_.checkFile = argument;
+        break;
+      case kClass:
+        classText_ = std::string(argument);
+        break;
+      case kElement:
+        elementText_ = std::string(argument);
+        break;
+      case kTolerance:
+        toleranceText_ = std::string(argument);
+        break;
       case 'c':
         result_.settings.calibration = argument;
         break;
@@ -303,7 +334,97 @@ class Reader {
     done_ = true;
   }
 
+  // The lead wires, the check and its tolerance; false after a usage error.
+  bool CheckInstallation() {
+    const bool fit = result_.action == CommandLine::Action::kFit;
+    const char* given = leadsText_ ? "--leads" : cableText_ ? "--cable" : check_ ? "--check" : classText_ ? "--class"
+                        : elementText_ ? "--element" : toleranceText_ ? "--tolerance" : nullptr;
+    if (fit && given) {
+      const std::string option(given);
+      Fail(Say("options '--fit' and '" + option + "' exclude each other",
+               "параметры «--fit» и «" + option + "» исключают друг друга"));
+      return false;
+    }
+    if (leadsText_ && cableText_) {
+      Fail(Say("options '--leads' and '--cable' exclude each other",
+               "параметры «--leads» и «--cable» исключают друг друга"));
+      return false;
+    }
+    if (classText_ && toleranceText_) {
+      Fail(Say("options '--class' and '--tolerance' exclude each other",
+               "параметры «--class» и «--tolerance» исключают друг друга"));
+      return false;
+    }
+    if (!check_ && (classText_ || toleranceText_)) {
+      const std::string option = classText_ ? "--class" : "--tolerance";
+      Fail(Say("option '" + option + "' needs '--check'", "параметру «" + option + "» нужен «--check»"));
+      return false;
+    }
+    if (elementText_ && !classText_) {
+      Fail(Say("option '--element' needs '--class'", "параметру «--element» нужен «--class»"));
+      return false;
+    }
+    if (check_ && !classText_ && !toleranceText_) {
+      Fail(Say("option '--check' needs '--class' or '--tolerance'",
+               "параметру «--check» нужен «--class» или «--tolerance»"));
+      return false;
+    }
+    if (check_ && (toResistance_ || records_ || !result_.values.empty())) {
+      Fail(Say("option '--check' takes no VALUE and none of -r, -f, -d and --header",
+               "параметр «--check» не принимает ЗНАЧЕНИЙ и ни одного из -r, -f, -d и --header"));
+      return false;
+    }
+    const char32_t separator = result_.settings.decimalSeparator;
+    if (leadsText_ || cableText_) {
+      const LeadsReading leads = leadsText_ ? ReadLeads(*leadsText_, separator, language_)
+                                            : ReadCable(*cableText_, separator, language_);
+      if (!leads.ohms) {
+        Fail(leads.fault);
+        return false;
+      }
+      result_.settings.leads = leads.ohms;
+    }
+    if (!check_) return true;
+    result_.action = CommandLine::Action::kCheck;
+    Element element = Element::kWire;
+    if (elementText_ && *elementText_ != "wire") {
+      if (*elementText_ != "film") {
+        const std::string quoted = Printable(*elementText_);
+        Fail(Say("invalid element '" + quoted + "': give wire or film",
+                 "неверный чувствительный элемент «" + quoted + "»: укажите wire или film"));
+        return false;
+      }
+      element = Element::kFilm;
+    }
+    if (classText_) {
+      result_.tolerance = ClassTolerance(*classText_, element, language_);
+      if (!result_.tolerance) {
+        const std::string quoted = Printable(*classText_);
+        Fail(Say("unknown class '" + quoted + "'; the classes are AA, A, B and C",
+                 "неизвестный класс «" + quoted + "»; классы: AA, A, B и C"));
+        return false;
+      }
+      return true;
+    }
+    int low = -273;
+    int high = 1000;
+    if (const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration)) {
+      const Curve curve(*sensor);
+      low = curve.lowCelsius();
+      high = curve.highCelsius();
+    }
+    result_.tolerance = OwnTolerance(*toleranceText_, low, high, separator, language_);
+    if (!result_.tolerance) {
+      const std::string quoted = Printable(*toleranceText_);
+      Fail(Say("invalid tolerance '" + quoted + "': give a+b, two numbers of at least 0, for ±(a + b|t|) °C",
+               "неверный допуск «" + quoted + "»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С"));
+      return false;
+    }
+    return true;
+  }
+
   void Check() {
+    if (!CheckInstallation()) return;
     if (result_.action == CommandLine::Action::kFit) {
       if (converting_ || records_ || !result_.values.empty()) {
         Fail(Say("option '--fit' takes no VALUE and none of -c, -t, -r, -e, -f, -d, --header, --r0 and --cvd-*",
@@ -359,6 +480,8 @@ class Reader {
   bool converting_ = false;  // an option of conversions: -c, -t, -r, -e, --r0 or --cvd-*
   bool records_ = false;     // -f, -d or --header
   bool delimiterGiven_ = false;
+  std::optional<std::string> leadsText_, cableText_, classText_, elementText_, toleranceText_;
+  bool check_ = false;
 };
 
 }  // namespace

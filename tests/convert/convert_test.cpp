@@ -397,7 +397,7 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
       {{"-t", "-r", "--vers"}, U'.', Action::kVersion, "", T, U'.', {}, ""},
       {{"--bogus", "--help"}, U'.', Action::kUsageError, "", T, U'.', {}, "unrecognized option '--bogus'"},
       {{"--to", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
-       "option '--to' is ambiguous; possibilities: '--to-temperature' '--to-resistance'"},
+       "option '--to' is ambiguous; possibilities: '--to-temperature' '--to-resistance' '--tolerance'"},
       {{"--help=1"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--help' doesn't allow an argument"},
       {{"-c"}, U'.', Action::kUsageError, "", T, U'.', {}, "option requires an argument -- 'c'"},
       {{"--calibration"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--calibration' requires an argument"},
