@@ -66,6 +66,8 @@ TEST(LeadsTest, CableFormula) {
       {"100:-1", U'.', Language::kRussian, "! параметр «--cable»: сечение должно быть больше 0 мм²"},
       {"-1:1", U'.', Language::kEnglish, "! option '--cable': the length must not be negative"},
       {"100", U'.', Language::kEnglish, "! option '--cable': '100' is not METRES:MM2 or METRES:MM2:°C"},
+      {"100:1:20:1", U'.', Language::kRussian, "! параметр «--cable»: «100:1:20:1» — не МЕТРЫ:ММ2 или МЕТРЫ:ММ2:°С"},
+      {"100:1.5:401", U'.', Language::kEnglish, "! option '--cable': the cable's temperature must be from -200 to 400 °C"},
       {"100:x", U'.', Language::kEnglish, "! option '--cable': 'x' is not a number"},
       {"100000:0.5", U'.', Language::kEnglish, "! option '--cable': the leads must be at most 1000 ohms in size"},
   };
