@@ -72,7 +72,10 @@ std::string Quoted(std::string_view text, Language language) {
 // most 10^8 in size, or the fault (empty `fault` and no value: none).
 LeadsReading ReadOptionNumber(std::string_view option, std::string_view text, char32_t separator, Language language) {
   LeadsReading reading;
-  std::optional<ExactNumber> number = ReadNumberText(text, separator);
+  // A number too large for the extended format is still a number: its size
+  // is what is wrong with it.
+  std::optional<ExactNumber> number = ReadDecimal(text, separator);
+  if (number && LeadingOf(*number) <= 7 && !ParseNumber(text, separator)) number.reset();
   const std::string prefix = OptionPrefix(option, language);
   if (!number) {
     reading.fault = prefix + Quoted(text, language) + std::string(Say(language, " is not a number", " — не число"));

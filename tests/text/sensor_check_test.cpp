@@ -40,7 +40,9 @@ TEST(LeadsTest, ReadsOrRefuses) {
        "! параметр «--leads»: сопротивление линии должно быть по модулю не больше 1000 Ом"},
       {"abc", U'.', Language::kEnglish, "! option '--leads': 'abc' is not a number"},
       {"1.5", U',', Language::kRussian, "! параметр «--leads»: «1.5» — не число"},
-      {longNumber, U'.', Language::kEnglish, "! option '--leads': '" + longNumber + "' is not a number"},
+      {longNumber, U'.', Language::kEnglish, "! option '--leads': the leads must be at most 1000 ohms in size"},
+      {"-" + longNumber, U'.', Language::kRussian,
+       "! параметр «--leads»: сопротивление линии должно быть по модулю не больше 1000 Ом"},
       {"0." + std::string(60, '1'), U'.', Language::kEnglish,
        "! option '--leads': '0." + std::string(60, '1') + "' has more than 50 decimals"},
   };
@@ -69,6 +71,7 @@ TEST(LeadsTest, CableFormula) {
       {"100:1:20:1", U'.', Language::kRussian, "! параметр «--cable»: «100:1:20:1» — не МЕТРЫ:ММ2 или МЕТРЫ:ММ2:°С"},
       {"100:1.5:401", U'.', Language::kEnglish, "! option '--cable': the cable's temperature must be from -200 to 400 °C"},
       {"100:x", U'.', Language::kEnglish, "! option '--cable': 'x' is not a number"},
+      {"1e400:1", U'.', Language::kEnglish, "! option '--cable': '1e400' is too large"},
       {"100000:0.5", U'.', Language::kEnglish, "! option '--cable': the leads must be at most 1000 ohms in size"},
   };
   for (const Row& row : rows) EXPECT_EQ(Cable(row.text, row.separator, row.language), row.expected) << row.text;
