@@ -397,6 +397,15 @@ class Reader {
       element = Element::kFilm;
     }
     if (classText_) {
+      // The classes are platinum's; copper and nickel take their own tolerance.
+      const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration);
+      if (sensor && sensor->family->form != Form::kPlatinum) {
+        const std::string name = Printable(result_.settings.calibration);
+        Fail(Say("option '--class' is for the platinum families (Pt, П), not '" + name + "': give --tolerance=a+b",
+                 "параметр «--class» — только для платиновых семейств (Pt, П), не для «" + name +
+                     "»: укажите --tolerance=a+b"));
+        return false;
+      }
       result_.tolerance = ClassTolerance(*classText_, element, language_);
       if (!result_.tolerance) {
         const std::string quoted = Printable(*classText_);
