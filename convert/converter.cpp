@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "convert/records.h"
+#include "text/sensor_check.h"
 #include "text/sensor_input.h"
 
 namespace ohmvist {
@@ -70,16 +71,20 @@ void Converter::Notify(std::string_view message) {
 std::optional<std::string> Converter::Result(std::string_view value, std::uint64_t position) {
   position_ = position;
   valueFailed_ = false;
-  std::optional<std::string> result;
-  if (!settings_.equation) {
-    result = Calculate(value, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
-  } else if (curve_) {
-    result = CalculateByEquation(value, *curve_, messages_, settings_.direction, settings_.decimalSeparator, notify_);
-  } else {
-    notify_(messages_.input);
-  }
-  if (valueFailed_) result.reset();
-  return result;
+  const auto convert = [&](std::string_view typed) {
+    std::optional<std::string> result;
+    if (!settings_.equation) {
+      result = Calculate(typed, settings_.calibration, settings_.direction, settings_.decimalSeparator, notify_);
+    } else if (curve_) {
+      result = CalculateByEquation(typed, *curve_, messages_, settings_.direction, settings_.decimalSeparator, notify_);
+    } else {
+      notify_(messages_.input);
+    }
+    if (valueFailed_) result.reset();
+    return result;
+  };
+  if (!settings_.leads) return convert(value);
+  return ConvertWithLeads(value, settings_.direction, *settings_.leads, settings_.decimalSeparator, convert);
 }
 
 void Converter::Convert(std::string_view value, std::uint64_t position, bool ended) {

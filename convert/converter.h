@@ -52,6 +52,9 @@ struct Settings {
   std::size_t field = 0;
   std::string delimiter = "\t";
   bool header = false;  // with `field`: the first line names the fields
+  // The lead wires' resistance in series with the sensor (--leads, --cable):
+  // taken off each resistance read, added to each resistance worked out.
+  std::optional<ExactNumber> leads;
 };
 
 // The name of the result's field in a header: "Temperature, °C" or

@@ -11,6 +11,7 @@
 #include "convert/batch_converter.h"
 #include "convert/converter.h"
 #include "text/fit_points.h"
+#include "text/sensor_check.h"
 #include "text/line_reader.h"
 #include "convert/options.h"
 #include "convert/output_buffer.h"
@@ -63,6 +64,61 @@ int Fit(const CommandLine& commandLine) {
   return 0;
 }
 
+// --check: a line a point and the summary on standard output, 0 when every
+// point is within and 3 when not; or one message naming the line at fault
+// and nothing on standard output, 1.
+int Check(const CommandLine& commandLine) {
+  const Settings& settings = commandLine.settings;
+  const bool standardInput = commandLine.checkFile == "-";
+  const std::string name = standardInput ? std::string(Say(settings.language, "standard input", "стандартный ввод"))
+                                         : commandLine.checkFile;
+  BuildTemperatureGrids();
+  std::optional<Curve> curve;
+  EquationMessages messages;
+  if (settings.equation) {
+    curve.emplace(*SensorOf(settings.calibration, settings.own));
+    messages = MessagesFor(*curve, settings.decimalSeparator, settings.language);
+  }
+  const CheckConvertFn toTemperature = [&](std::string_view ohms, std::string& message) {
+    std::string said;
+    const NotifyUserFn notify = [&](std::string_view m) {
+      if (said.empty()) said = m;
+    };
+    const ConvertFn convert = [&](std::string_view value) {
+      const std::optional<std::string> result =
+          settings.equation ? CalculateByEquation(value, *curve, messages, Direction::kToTemperature,
+                                                  settings.decimalSeparator, notify)
+                            : Calculate(value, settings.calibration, Direction::kToTemperature,
+                                        settings.decimalSeparator, notify);
+      return said.empty() ? result : std::nullopt;
+    };
+    const std::optional<std::string> result =
+        settings.leads ? ConvertWithLeads(ohms, Direction::kToTemperature, *settings.leads, settings.decimalSeparator,
+                                          convert)
+                       : convert(ohms);
+    if (!result) message = OneLine(said);
+    return result;
+  };
+  try {
+    LineReader lines(standardInput ? ReaderOf(Stream::kInput, name) : ReaderOfFile(name), kMaxLineLength,
+                     kReadBlock);
+    const CheckOutcome outcome =
+        CheckPoints(lines, *commandLine.tolerance, toTemperature, settings.decimalSeparator, settings.language);
+    if (!outcome.read) {
+      FitOutcome fault;
+      fault.line = outcome.line;
+      fault.fault = outcome.fault;
+      Complain(OneLine(FitFileMessage(fault, name)));
+      return 1;
+    }
+    WriterOf(Stream::kOutput, "write error")(outcome.output);
+    return outcome.allWithin ? 0 : 3;
+  } catch (const IoError& error) {
+    Complain(OneLine(error.what()));
+    return kUsageStatus;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,6 +143,8 @@ int main(int argc, char* argv[]) {
     }
     case CommandLine::Action::kFit:
       return Fit(commandLine);
+    case CommandLine::Action::kCheck:
+      return Check(commandLine);
     case CommandLine::Action::kConvert:
       break;
   }

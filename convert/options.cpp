@@ -25,12 +25,18 @@ constexpr char kCvdB = 'B';
 constexpr char kCvdC = 'C';
 constexpr char kFit = 'F';
 constexpr char kHeader = 'H';
+constexpr char kLeads = 'L';
+constexpr char kCable = 'K';
+constexpr char kCheck = 'Q';
+constexpr char kClass = 'X';
+constexpr char kElement = 'E';
+constexpr char kTolerance = 'T';
 
 // The highest field number: about as many fields as the longest line that is
 // read can hold (1 MiB of delimiters).
 constexpr std::size_t kMostFields = 1000000;
 
-constexpr std::array<LongOption, 15> kLongOptions{{
+constexpr std::array<LongOption, 21> kLongOptions{{
     {"calibration", 'c', true},
     {"to-temperature", 't', false},
     {"to-resistance", 'r', false},
@@ -46,6 +52,12 @@ constexpr std::array<LongOption, 15> kLongOptions{{
     {"cvd-a", kCvdA, true},
     {"cvd-b", kCvdB, true},
     {"cvd-c", kCvdC, true},
+    {"leads", kLeads, true},
+    {"cable", kCable, true},
+    {"check", kCheck, true},
+    {"class", kClass, true},
+    {"element", kElement, true},
+    {"tolerance", kTolerance, true},
 }};
 
 // The options of an individual sensor, in the order of SensorEntry::own.
@@ -227,6 +239,25 @@ class Reader {
         result_.action = CommandLine::Action::kFit;
         result_.fitFile = argument;
         break;
+      case kLeads:
+        leadsText_ = std::string(argument);
+        break;
+      case kCable:
+        cableText_ = std::string(argument);
+        break;
+      case kCheck:
+        check_ = true;
+        result_.checkFile = argument;
+        break;
+      case kClass:
+        classText_ = std::string(argument);
+        break;
+      case kElement:
+        elementText_ = std::string(argument);
+        break;
+      case kTolerance:
+        toleranceText_ = std::string(argument);
+        break;
       case 'c':
         result_.settings.calibration = argument;
         break;
@@ -303,7 +334,106 @@ class Reader {
     done_ = true;
   }
 
+  // The lead wires, the check and its tolerance; false after a usage error.
+  bool CheckInstallation() {
+    const bool fit = result_.action == CommandLine::Action::kFit;
+    const char* given = leadsText_ ? "--leads" : cableText_ ? "--cable" : check_ ? "--check" : classText_ ? "--class"
+                        : elementText_ ? "--element" : toleranceText_ ? "--tolerance" : nullptr;
+    if (fit && given) {
+      const std::string option(given);
+      Fail(Say("options '--fit' and '" + option + "' exclude each other",
+               "параметры «--fit» и «" + option + "» исключают друг друга"));
+      return false;
+    }
+    if (leadsText_ && cableText_) {
+      Fail(Say("options '--leads' and '--cable' exclude each other",
+               "параметры «--leads» и «--cable» исключают друг друга"));
+      return false;
+    }
+    if (classText_ && toleranceText_) {
+      Fail(Say("options '--class' and '--tolerance' exclude each other",
+               "параметры «--class» и «--tolerance» исключают друг друга"));
+      return false;
+    }
+    if (!check_ && (classText_ || toleranceText_)) {
+      const std::string option = classText_ ? "--class" : "--tolerance";
+      Fail(Say("option '" + option + "' needs '--check'", "параметру «" + option + "» нужен «--check»"));
+      return false;
+    }
+    if (elementText_ && !classText_) {
+      Fail(Say("option '--element' needs '--class'", "параметру «--element» нужен «--class»"));
+      return false;
+    }
+    if (check_ && !classText_ && !toleranceText_) {
+      Fail(Say("option '--check' needs '--class' or '--tolerance'",
+               "параметру «--check» нужен «--class» или «--tolerance»"));
+      return false;
+    }
+    if (check_ && (toResistance_ || records_ || !result_.values.empty())) {
+      Fail(Say("option '--check' takes no VALUE and none of -r, -f, -d and --header",
+               "параметр «--check» не принимает ЗНАЧЕНИЙ и ни одного из -r, -f, -d и --header"));
+      return false;
+    }
+    const char32_t separator = result_.settings.decimalSeparator;
+    if (leadsText_ || cableText_) {
+      const LeadsReading leads = leadsText_ ? ReadLeads(*leadsText_, separator, language_)
+                                            : ReadCable(*cableText_, separator, language_);
+      if (!leads.ohms) {
+        Fail(leads.fault);
+        return false;
+      }
+      result_.settings.leads = leads.ohms;
+    }
+    if (!check_) return true;
+    result_.action = CommandLine::Action::kCheck;
+    Element element = Element::kWire;
+    if (elementText_ && *elementText_ != "wire") {
+      if (*elementText_ != "film") {
+        const std::string quoted = Printable(*elementText_);
+        Fail(Say("invalid element '" + quoted + "': give wire or film",
+                 "неверный чувствительный элемент «" + quoted + "»: укажите wire или film"));
+        return false;
+      }
+      element = Element::kFilm;
+    }
+    if (classText_) {
+      // The classes are platinum's; copper and nickel take their own tolerance.
+      const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration);
+      if (sensor && sensor->family->form != Form::kPlatinum) {
+        const std::string name = Printable(result_.settings.calibration);
+        Fail(Say("option '--class' is for the platinum families (Pt, П), not '" + name + "': give --tolerance=a+b",
+                 "параметр «--class» — только для платиновых семейств (Pt, П), не для «" + name +
+                     "»: укажите --tolerance=a+b"));
+        return false;
+      }
+      result_.tolerance = ClassTolerance(*classText_, element, language_);
+      if (!result_.tolerance) {
+        const std::string quoted = Printable(*classText_);
+        Fail(Say("unknown class '" + quoted + "'; the classes are AA, A, B and C",
+                 "неизвестный класс «" + quoted + "»; классы: AA, A, B и C"));
+        return false;
+      }
+      return true;
+    }
+    int low = -273;
+    int high = 1000;
+    if (const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration)) {
+      const Curve curve(*sensor);
+      low = curve.lowCelsius();
+      high = curve.highCelsius();
+    }
+    result_.tolerance = OwnTolerance(*toleranceText_, low, high, separator, language_);
+    if (!result_.tolerance) {
+      const std::string quoted = Printable(*toleranceText_);
+      Fail(Say("invalid tolerance '" + quoted + "': give a+b, two numbers of at least 0, for ±(a + b|t|) °C",
+               "неверный допуск «" + quoted + "»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С"));
+      return false;
+    }
+    return true;
+  }
+
   void Check() {
+    if (!CheckInstallation()) return;
     if (result_.action == CommandLine::Action::kFit) {
       if (converting_ || records_ || !result_.values.empty()) {
         Fail(Say("option '--fit' takes no VALUE and none of -c, -t, -r, -e, -f, -d, --header, --r0 and --cvd-*",
@@ -359,6 +489,8 @@ class Reader {
   bool converting_ = false;  // an option of conversions: -c, -t, -r, -e, --r0 or --cvd-*
   bool records_ = false;     // -f, -d or --header
   bool delimiterGiven_ = false;
+  std::optional<std::string> leadsText_, cableText_, classText_, elementText_, toleranceText_;
+  bool check_ = false;
 };
 
 }  // namespace
@@ -438,6 +570,8 @@ std::string HelpText(bool russian) {
   if (russian) {
     return "Использование: ohmvist-convert [ПАРАМЕТР]... [ЗНАЧЕНИЕ]...\n"
            "  или:         ohmvist-convert --fit ФАЙЛ [-s ЗНАК]\n"
+           "  или:         ohmvist-convert --check ФАЙЛ [ПАРАМЕТР]... (--class=КЛАСС |\n"
+           "                 --tolerance=a+b)\n"
            "Пересчитывает показания термометров сопротивления по градуировочным\n"
            "таблицам Ohmvist или по уравнениям стандартов: сопротивление в омах\n"
            "в температуру в градусах Цельсия или температуру в сопротивление.\n"
@@ -470,6 +604,20 @@ std::string HelpText(bool russian) {
            "      --fit=ФАЙЛ                подобрать R0, A, B и C платинового датчика\n"
            "                                  по точкам градуировки в ФАЙЛЕ (см. ниже;\n"
            "                                  «-» — стандартный ввод)\n"
+           "      --leads=ОМ                сопротивление линии последовательно с датчиком:\n"
+           "                                  вычитается из показания, прибавляется к\n"
+           "                                  результату -r (может быть отрицательным, по\n"
+           "                                  модулю не больше 1000 Ом; см. ниже)\n"
+           "      --cable=М:ММ2[:°С]        то же для двухпроводного медного кабеля: длина\n"
+           "                                  в метрах, сечение в мм², температура кабеля\n"
+           "                                  (по умолчанию 20 °С)\n"
+           "      --check=ФАЙЛ              проверить датчик по точкам в ФАЙЛЕ на класс\n"
+           "                                  допуска (см. ниже; «-» — стандартный ввод)\n"
+           "      --class=КЛАСС             с --check: класс AA, A, B или C (платина)\n"
+           "      --element=wire|film       с --class: проволочный (по умолчанию) или\n"
+           "                                  плёночный чувствительный элемент\n"
+           "      --tolerance=a+b           с --check вместо --class: допуск ±(a + b|t|) °С\n"
+           "                                  на всём диапазоне датчика\n"
            "      --help     показать эту справку и выйти\n"
            "      --version  показать сведения о версии и выйти\n"
            "\n"
@@ -526,6 +674,28 @@ std::string HelpText(bool russian) {
            "Иначе выводится одно сообщение с номером строки, а на стандартный\n"
            "вывод — ничего.\n"
            "\n"
+           "С --leads показание минус ОМ, посчитанное точно, пересчитывается так, как\n"
+           "если бы его ввели; с -r к сопротивлению, как оно выводится, прибавляется\n"
+           "ОМ и результат один раз округляется до четырёх знаков (половина — от\n"
+           "нуля). --cable даёт ОМ = 2 × М / ММ2 / 58 × (234,5 + °С) / 254,5: обе жилы,\n"
+           "отожжённая медь 1/58 Ом·мм²/м при 20 °С, округлено один раз до шести\n"
+           "знаков. Ни сопротивление контактов, ни скрутка жил, ни допуск стандарта\n"
+           "на кабель (наибольшее допустимое сопротивление примерно на 4 % выше) не\n"
+           "учитываются. --leads и --cable исключают друг друга.\n"
+           "\n"
+           "С --check каждая строка ФАЙЛА — точка, как для --fit: температура t в °С\n"
+           "и сопротивление R, прочитанное при ней. На точку выводится строка через\n"
+           "табуляцию: t и R как записаны, температура датчика для R (минус линия),\n"
+           "Δt — она минус t (точно, округлено до четырёх знаков), допуск a + b|t| и\n"
+           "вывод: «в допуске» (|Δt| не больше допуска), «вне допуска» или «вне\n"
+           "диапазона класса». Классы (платина): AA ±(0,10 + 0,0017|t|), проволочный\n"
+           "от -50 до 250 °С, плёночный от 0 до 150 °С; A ±(0,15 + 0,002|t|), от -100\n"
+           "до 450 °С и от -30 до 300 °С; B ±(0,30 + 0,005|t|), от -196 до 600 °С и от\n"
+           "-50 до 500 °С; C ±(0,60 + 0,01|t|), от -196 до 600 °С и от -50 до 600 °С.\n"
+           "Последняя строка — итог: сколько точек в допуске и наибольшее отклонение.\n"
+           "Код возврата --check: 0, если все точки в допуске; 3, если нет; 1, если\n"
+           "точку нельзя прочесть или пересчитать (сообщение называет строку).\n"
+           "\n"
            "Код возврата: 0, если пересчитаны все значения (или точки подобраны);\n"
            "1, если хотя бы одно не пересчитано (или точки подобрать нельзя); 2 при\n"
            "ошибке в параметрах и при ошибке чтения или записи.\n"
@@ -545,6 +715,8 @@ std::string HelpText(bool russian) {
   }
   return "Usage: ohmvist-convert [OPTION]... [VALUE]...\n"
          "  or:  ohmvist-convert --fit FILE [-s CHAR]\n"
+         "  or:  ohmvist-convert --check FILE [OPTION]... (--class=CLASS |\n"
+         "         --tolerance=a+b)\n"
          "Convert resistance-thermometer readings with Ohmvist's calibration tables\n"
          "or the standards' equations: resistances in ohms to temperatures in degrees\n"
          "Celsius, or temperatures to resistances. Each VALUE is converted; with\n"
@@ -574,6 +746,21 @@ std::string HelpText(bool russian) {
          "      --fit=FILE                fit a platinum sensor's R0, A, B and C to the\n"
          "                                  calibration points in FILE ('-' for standard\n"
          "                                  input; see below)\n"
+         "      --leads=OHMS              the leads' resistance in series with the sensor:\n"
+         "                                  taken off each reading, added to each result\n"
+         "                                  of -r (may be negative, at most 1000 ohms in\n"
+         "                                  size; see below)\n"
+         "      --cable=M:MM2[:°C]        the same for a 2-wire copper cable: its length\n"
+         "                                  in metres, cross-section in mm² and\n"
+         "                                  temperature (default 20 °C)\n"
+         "      --check=FILE              check the sensor against a tolerance class at\n"
+         "                                  the points in FILE (see below; '-' for\n"
+         "                                  standard input)\n"
+         "      --class=CLASS             with --check: class AA, A, B or C (platinum)\n"
+         "      --element=wire|film       with --class: a wire-wound (the default) or a\n"
+         "                                  film element\n"
+         "      --tolerance=a+b           with --check instead of --class: a tolerance of\n"
+         "                                  ±(a + b|t|) °C over the sensor's whole range\n"
          "      --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"
@@ -626,6 +813,28 @@ std::string HelpText(bool russian) {
          "most 50 decimals; at least 3 points are needed, 4 with C, and at most\n"
          "10000. Otherwise one message names the line, and nothing goes to\n"
          "standard output.\n"
+         "\n"
+         "With --leads the reading less OHMS, worked out exactly, is converted as if\n"
+         "it had been typed; with -r OHMS is added to the resistance as printed and\n"
+         "the sum rounded once to four decimals, halves away from zero. --cable gives\n"
+         "OHMS = 2 × M / MM2 / 58 × (234.5 + °C) / 254.5: both leads of annealed\n"
+         "copper of 1/58 ohm·mm²/m at 20 °C, rounded once to six decimals. It leaves\n"
+         "out contact resistance, the lay of stranded wire and the cable standard's\n"
+         "allowance (the maximum resistance it allows is some 4 % higher). --leads\n"
+         "and --cable exclude each other.\n"
+         "\n"
+         "With --check each line of FILE is a point as --fit reads it: a reference\n"
+         "temperature t in °C and the resistance R read at it. Each point gives one\n"
+         "tab-separated line: t and R as written, the sensor's temperature for R\n"
+         "(less the leads), Δt = that less t (exact, rounded to four decimals), the\n"
+         "tolerance a + b|t|, and a verdict: 'within' (|Δt| at most the tolerance),\n"
+         "'outside', or 'outside the class's range'. The classes (platinum):\n"
+         "AA ±(0.10 + 0.0017|t|), wire-wound -50 to 250 °C, film 0 to 150 °C;\n"
+         "A ±(0.15 + 0.002|t|), -100 to 450 °C and -30 to 300 °C; B ±(0.30 +\n"
+         "0.005|t|), -196 to 600 °C and -50 to 500 °C; C ±(0.60 + 0.01|t|), -196 to\n"
+         "600 °C and -50 to 600 °C. A last line sums up: the points within and the\n"
+         "largest deviation. --check exits with 0 when every point is within, 3 when\n"
+         "not, and 1 when a point cannot be read or converted (its line named).\n"
          "\n"
          "Exit status: 0 if every value was converted (or the points were fitted),\n"
          "1 if any was not (or the points cannot be fitted), 2 for a usage error or\n"

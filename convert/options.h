@@ -5,6 +5,9 @@
 //                   [-s CHAR | --decimal-separator=CHAR]
 //                   [--help] [--version] [--] [VALUE...]
 //   ohmvist-convert --fit FILE [-s CHAR | --decimal-separator=CHAR]
+//   ohmvist-convert --check FILE [-c NAME] [-e] [own values] [--leads=OHMS |
+//                   --cable=METRES:MM2[:DEGC]] (--class=NAME [--element=wire|film]
+//                   | --tolerance=A+B)
 //
 // Read the GNU way: short options may be bundled (-rc53M, -rs,) and take their
 // argument joined or as the next word; long options may be shortened to any
@@ -20,15 +23,18 @@
 #include <vector>
 
 #include "convert/converter.h"
+#include "text/sensor_check.h"
 
 namespace ohmvist {
 
 struct CommandLine {
-  enum class Action { kConvert, kFit, kHelp, kVersion, kUsageError };
+  enum class Action { kConvert, kFit, kCheck, kHelp, kVersion, kUsageError };
   Action action = Action::kConvert;
   Settings settings;                // for kConvert
   std::vector<std::string> values;  // for kConvert, in order; none means standard input
   std::string fitFile;              // for kFit: the calibration points' file, "-" for standard input
+  std::string checkFile;            // for kCheck: the points' file, "-" for standard input
+  std::optional<Tolerance> tolerance;  // for kCheck: the class or the own tolerance
   std::string error;                // for kUsageError: one line, without the program name
 };
 

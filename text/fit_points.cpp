@@ -143,25 +143,12 @@ class FitReader {
   }
 
   std::optional<Fault> Read(std::string_view text, std::uint64_t line) {
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    std::vector<std::string_view> fields;
-    const std::string_view between = separator_ == U';' ? std::string_view(" \t") : std::string_view(" \t;");
-    for (std::size_t at = 0;;) {
-      const std::size_t start = text.find_first_not_of(between, at);
-      if (start == std::string_view::npos) break;
-      const std::size_t end = std::min(text.find_first_of(between, start), text.size());
-      fields.push_back(text.substr(start, end - start));
-      at = end;
-      if (fields.size() > 2) break;
-    }
-    if (fields.empty() || fields[0].starts_with('#')) return std::nullopt;
-    if (fields.size() != 2) {
-      return Fault{line, std::string(Say(language_, "expected two numbers, the temperature in °C and the resistance in ohms",
-                                         "ожидались два числа: температура в °С и сопротивление в омах"))};
-    }
-    Reading celsius = ReadNumber(fields[0], separator_, celsius_, coldest_, true, hottest_, language_);
+    const PointFields fields = SplitPointLine(text, separator_, language_);
+    if (fields.skip) return std::nullopt;
+    if (!fields.fault.empty()) return Fault{line, fields.fault};
+    Reading celsius = ReadNumber(fields.celsius, separator_, celsius_, coldest_, true, hottest_, language_);
     if (!celsius.value) return Fault{line, celsius.fault};
-    Reading ohms = ReadNumber(fields[1], separator_, ohms_, lowestOhms_, false, highestOhms_, language_);
+    Reading ohms = ReadNumber(fields.ohms, separator_, ohms_, lowestOhms_, false, highestOhms_, language_);
     if (!ohms.value) return Fault{line, ohms.fault};
     if (points_.size() == kFitPointsAtMost) {
       const std::string most = std::to_string(kFitPointsAtMost);
@@ -175,7 +162,7 @@ class FitReader {
                                          "та же температура, что в строке " + first))};
     }
     points_.push_back({std::move(*celsius.value), std::move(*ohms.value)});
-    texts_.push_back({line, std::string(fields[0]), std::string(fields[1])});
+    texts_.push_back({line, std::string(fields.celsius), std::string(fields.ohms)});
     return std::nullopt;
   }
 
@@ -231,6 +218,31 @@ class FitReader {
 };
 
 }  // namespace
+
+PointFields SplitPointLine(std::string_view text, char32_t decimalSeparator, Language language) {
+  if (text.ends_with('\r')) text.remove_suffix(1);
+  std::vector<std::string_view> fields;
+  const std::string_view between = decimalSeparator == U';' ? std::string_view(" \t") : std::string_view(" \t;");
+  for (std::size_t at = 0;;) {
+    const std::size_t start = text.find_first_not_of(between, at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(text.find_first_of(between, start), text.size());
+    fields.push_back(text.substr(start, end - start));
+    at = end;
+    if (fields.size() > 2) break;
+  }
+  PointFields point;
+  if (fields.empty() || fields[0].starts_with('#')) {
+    point.skip = true;
+  } else if (fields.size() != 2) {
+    point.fault = Say(language, "expected two numbers, the temperature in °C and the resistance in ohms",
+                      "ожидались два числа: температура в °С и сопротивление в омах");
+  } else {
+    point.celsius = fields[0];
+    point.ohms = fields[1];
+  }
+  return point;
+}
 
 FitOutcome FitPoints(LineReader& lines, char32_t decimalSeparator, Language language) {
   return FitReader(decimalSeparator, language).Run(lines);

@@ -54,6 +54,17 @@ struct FitOutcome {
   std::string fault;
 };
 
+// One line of points split: skipped (blank, or a comment), or the texts of
+// its two numbers, or what is wrong with it (not two numbers). A trailing
+// carriage return is dropped.
+struct PointFields {
+  bool skip = false;
+  std::string_view celsius;
+  std::string_view ohms;
+  std::string fault;
+};
+PointFields SplitPointLine(std::string_view text, char32_t decimalSeparator, Language language);
+
 // Reads every line `lines` gives.
 FitOutcome FitPoints(LineReader& lines, char32_t decimalSeparator, Language language);
 

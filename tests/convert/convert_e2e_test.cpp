@@ -130,6 +130,12 @@ TEST(ConvertProgram, ArgumentsAndStatuses) {
       {"missing argument", {"-c"}, "", {}, 2, "", {"ohmvist-convert: option requires an argument -- 'c'", kTryHelp}},
       {"a separator of two characters", {"-s", "ab", "5"}, "", {}, 2, "",
        {"ohmvist-convert: invalid decimal separator 'ab': give one character", kTryHelp}},
+      {"leads taken off a reading", {"--leads=0.5", "138.5055"}, "", {}, 0, "98.6987\n", {}},
+      {"leads taking a reading out of range", {"--leads=1", "19.5"}, "", {}, 1, "\n", {At(1, kPt100Ohms)}},
+      {"a cable's leads added to a resistance", {"-e", "-r", "--cable=100:1.5:60", "100"}, "", {}, 0,
+       "141.1657\n", {}},
+      {"leads and a cable together", {"--leads=1", "--cable=1:1", "1"}, "", {}, 2, "",
+       {"ohmvist-convert: options '--leads' and '--cable' exclude each other", kTryHelp}},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -186,6 +192,41 @@ std::string TenThousandAndOnePoints() {
   std::string points;
   for (int i = 0; i <= 10000; ++i) points += std::to_string(i) + "e-2 " + std::to_string(100000 + i) + "e-3\n";
   return points;
+}
+
+// --check: a line a point and the summary; 0 when all are within, 3 when one
+// is not, 1 naming the line of a point that cannot be converted.
+TEST(ConvertProgram, CheckAgainstAClass) {
+  const Texts ru = {"LANGUAGE=ru", "LANG=de_DE.UTF-8"};
+  const std::string points = "\xEF\xBB\xBF# t;R\r\n0;100,05\r\n100;138,6\r\n-50;80,2\r\n";
+  const Case cases[] = {
+      {"the Cyrillic class name, leads, all within", {"-s,", "--check=-", "--class=\u0412", "--leads=0,05", "-e"},
+       points, ru, 0,
+       "0\t100,05\t0,0000\t0,0000\t0,3000\tв допуске\n"
+       "100\t138,6\t100,1173\t0,1173\t0,8000\tв допуске\n"
+       "-50\t80,2\t-50,3935\t-0,3935\t0,5500\tв допуске\n"
+       "класс B (проволочный): в допуске 3 из 3; наибольшее отклонение 0,3935 °C при -50 °C (допуск ±0,5500 °C)\n",
+       {}},
+      {"a film element: outside, and outside the class's range", {"-s,", "--check=-", "--class=AA", "--element=film", "-e"},
+       points, ru, 3,
+       "0\t100,05\t0,1279\t0,1279\t0,1000\tвне допуска\n"
+       "100\t138,6\t100,2492\t0,2492\t0,2700\tв допуске\n"
+       "-50\t80,2\t-50,2676\t-0,2676\t0,1850\tвне диапазона класса\n"
+       "класс AA (плёночный): в допуске 1 из 3; наибольшее отклонение 0,2676 °C при -50 °C (допуск ±0,1850 °C)\n",
+       {}},
+      {"English, the table, negative leads", {"--check=-", "--class=B", "--leads=-5"}, "0 100\n100 138.5055\n", {}, 3,
+       "0\t100\t12.8278\t12.8278\t0.3000\toutside\n100\t138.5055\t113.2421\t13.2421\t0.8000\toutside\n"
+       "class B (wire-wound): 0 of 2 within; largest deviation 13.2421 °C at 100 °C (tolerance ±0.8000 °C)\n",
+       {}},
+      {"leads taking a point out of the range", {"--check=-", "--class=B", "-e", "--leads=0.02"},
+       "0 100\n-200 18.53\n", {}, 1, "",
+       {"ohmvist-convert: standard input:2: Error!; The value is outside the range [18.52008, 390.481125] ohms"}},
+      {"an unknown class", {"--check=-", "--class=D"}, "", {}, 2, "",
+       {"ohmvist-convert: unknown class 'D'; the classes are AA, A, B and C", kTryHelp}},
+      {"a film element needs a class", {"--check=-", "--element=film", "--tolerance=0.1+0"}, "", ru, 2, "",
+       {"ohmvist-convert: параметру «--element» нужен «--class»", kTryHelp}},
+  };
+  for (const Case& c : cases) Check(c);
 }
 
 // --fit: the options line and one line a point, or one message naming the

@@ -397,7 +397,7 @@ TEST(ParseCommandLine, OptionsValuesAndErrors) {
       {{"-t", "-r", "--vers"}, U'.', Action::kVersion, "", T, U'.', {}, ""},
       {{"--bogus", "--help"}, U'.', Action::kUsageError, "", T, U'.', {}, "unrecognized option '--bogus'"},
       {{"--to", "1"}, U'.', Action::kUsageError, "", T, U'.', {},
-       "option '--to' is ambiguous; possibilities: '--to-temperature' '--to-resistance'"},
+       "option '--to' is ambiguous; possibilities: '--to-temperature' '--to-resistance' '--tolerance'"},
       {{"--help=1"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--help' doesn't allow an argument"},
       {{"-c"}, U'.', Action::kUsageError, "", T, U'.', {}, "option requires an argument -- 'c'"},
       {{"--calibration"}, U'.', Action::kUsageError, "", T, U'.', {}, "option '--calibration' requires an argument"},
@@ -640,6 +640,8 @@ TEST(ParseCommandLine, FitOption) {
       {{"--fit", "p", "--header"}, Action::kUsageError, "", U'.', excluded},
       {{"--fit"}, Action::kUsageError, "", U'.', "option '--fit' requires an argument"},
       {{"--fit", "p", "--help"}, Action::kHelp, "", U'.', ""},
+      {{"--fit", "p", "--leads=1"}, Action::kUsageError, "", U'.', "options '--fit' and '--leads' exclude each other"},
+      {{"--check=q", "--fit", "p"}, Action::kUsageError, "", U'.', "options '--fit' and '--check' exclude each other"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Words(row.args));
@@ -653,6 +655,70 @@ TEST(ParseCommandLine, FitOption) {
   }
 }
 
+TEST(ParseCommandLine, LeadsAndCheckOptions) {
+  using Action = CommandLine::Action;
+  struct Row {
+    std::vector<std::string_view> args;
+    Language language;
+    Action action;
+    std::string leads;      // the leads read, "" for none
+    std::string tolerance;  // the check's tolerance, by its name
+    std::string error;
+  };
+  const Language en = Language::kEnglish;
+  const Language ru = Language::kRussian;
+  const Row rows[] = {
+      {{"--leads=-0.25", "100"}, en, Action::kConvert, "-25e-2", "", ""},
+      {{"-s,", "--lead", "1,5", "-r", "0"}, en, Action::kConvert, "15e-1", "", ""},
+      {{"--cable=100:1.5:60", "-f2", "-e"}, en, Action::kConvert, "2660163e-6", "", ""},
+      {{"--check=p", "--class=B"}, en, Action::kCheck, "", "class B (wire-wound)", ""},
+      {{"--check=p", "--class=\u0412", "--element=film"}, ru, Action::kCheck, "", "класс B (плёночный)", ""},
+      {{"--check=p", "--class=AA", "--element=wire", "--leads=0.1", "-e", "-c", "Pt1000"}, en, Action::kCheck,
+       "1e-1", "class AA (wire-wound)", ""},
+      {{"--check=-", "--tolerance=0.3+0.005", "-c", "50M"}, en, Action::kCheck, "", "tolerance ±(0.3 + 0.005|t|) °C",
+       ""},
+      {{"--leads=1", "--cable=1:1", "1"}, en, Action::kUsageError, "", "", "options '--leads' and '--cable' exclude each other"},
+      {{"--leads=1", "--cable=1:1"}, ru, Action::kUsageError, "", "", "параметры «--leads» и «--cable» исключают друг друга"},
+      {{"--leads=1001", "1"}, en, Action::kUsageError, "", "", "option '--leads': the leads must be at most 1000 ohms in size"},
+      {{"--cable=10:0"}, ru, Action::kUsageError, "", "", "параметр «--cable»: сечение должно быть больше 0 мм²"},
+      {{"--class=B", "1"}, en, Action::kUsageError, "", "", "option '--class' needs '--check'"},
+      {{"--tolerance=1+0"}, ru, Action::kUsageError, "", "", "параметру «--tolerance» нужен «--check»"},
+      {{"--check=p"}, en, Action::kUsageError, "", "", "option '--check' needs '--class' or '--tolerance'"},
+      {{"--check=p", "--class=B", "--tolerance=1+0"}, en, Action::kUsageError, "", "",
+       "options '--class' and '--tolerance' exclude each other"},
+      {{"--check=p", "--element=film", "--tolerance=1+0"}, en, Action::kUsageError, "", "",
+       "option '--element' needs '--class'"},
+      {{"--check=p", "--element=film"}, ru, Action::kUsageError, "", "", "параметру «--element» нужен «--class»"},
+      {{"--check=p", "--class=D"}, en, Action::kUsageError, "", "", "unknown class 'D'; the classes are AA, A, B and C"},
+      {{"--check=p", "--class=B", "-c", "50M"}, en, Action::kUsageError, "", "",
+       "option '--class' is for the platinum families (Pt, П), not '50M': give --tolerance=a+b"},
+      {{"--check=p", "--class=A", "-e", "-c", "100Н"}, ru, Action::kUsageError, "", "",
+       "параметр «--class» — только для платиновых семейств (Pt, П), не для «100Н»: укажите --tolerance=a+b"},
+      {{"--check=p", "--class=A", "-c", "100П"}, en, Action::kCheck, "", "class A (wire-wound)", ""},
+      {{"--check=p", "--class=B", "--element=thin"}, en, Action::kUsageError, "", "",
+       "invalid element 'thin': give wire or film"},
+      {{"--check=p", "--tolerance=1-0"}, en, Action::kUsageError, "", "",
+       "invalid tolerance '1-0': give a+b, two numbers of at least 0, for ±(a + b|t|) °C"},
+      {{"--check=p", "--class=B", "-r"}, en, Action::kUsageError, "", "",
+       "option '--check' takes no VALUE and none of -r, -f, -d and --header"},
+      {{"--check=p", "--class=B", "100"}, en, Action::kUsageError, "", "",
+       "option '--check' takes no VALUE and none of -r, -f, -d and --header"},
+      {{"--check=p", "--class=B", "-c", "Pt1000"}, en, Action::kUsageError, "", "",
+       "calibration 'Pt1000' has no table: add -e (--equation) to convert by its standard's equation"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Words(row.args));
+    const CommandLine got = ParseCommandLine(row.args, U'.', row.language);
+    EXPECT_EQ(got.action, row.action);
+    EXPECT_EQ(got.error, row.error);
+    const std::optional<ExactNumber>& leads = got.settings.leads;
+    EXPECT_EQ(leads ? (leads->negative ? "-" : "") + leads->digits + "e" + std::to_string(leads->exponent) : "",
+              row.leads);
+    if (row.error.empty()) {
+      EXPECT_EQ(got.tolerance ? got.tolerance->name : "", row.tolerance);
+    }
+  }
+}
 
 // The help describes each family of the core's table: its standard, its
 // coefficients' range in degC and in multiples of R0, and GOST's nominal R0s.
