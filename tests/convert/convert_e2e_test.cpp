@@ -197,9 +197,14 @@ std::string TenThousandAndOnePoints() {
 // --check: a line a point and the summary; 0 when all are within, 3 when one
 // is not, 1 naming the line of a point that cannot be converted.
 TEST(ConvertProgram, CheckAgainstAClass) {
+#ifndef _WIN32
+  // Wine fixes the interface language when its server starts: the Russian
+  // rows run where the environment chooses it.
   const Texts ru = {"LANGUAGE=ru", "LANG=de_DE.UTF-8"};
   const std::string points = "\xEF\xBB\xBF# t;R\r\n0;100,05\r\n100;138,6\r\n-50;80,2\r\n";
+#endif
   const Case cases[] = {
+#ifndef _WIN32
       {"the Cyrillic class name, leads, all within", {"-s,", "--check=-", "--class=\u0412", "--leads=0,05", "-e"},
        points, ru, 0,
        "0\t100,05\t0,0000\t0,0000\t0,3000\tв допуске\n"
@@ -214,6 +219,9 @@ TEST(ConvertProgram, CheckAgainstAClass) {
        "-50\t80,2\t-50,2676\t-0,2676\t0,1850\tвне диапазона класса\n"
        "класс AA (плёночный): в допуске 1 из 3; наибольшее отклонение 0,2676 °C при -50 °C (допуск ±0,1850 °C)\n",
        {}},
+      {"a film element needs a class", {"--check=-", "--element=film", "--tolerance=0.1+0"}, "", ru, 2, "",
+       {"ohmvist-convert: параметру «--element» нужен «--class»", kTryHelp}},
+#endif
       {"English, the table, negative leads", {"--check=-", "--class=B", "--leads=-5"}, "0 100\n100 138.5055\n", {}, 3,
        "0\t100\t12.8278\t12.8278\t0.3000\toutside\n100\t138.5055\t113.2421\t13.2421\t0.8000\toutside\n"
        "class B (wire-wound): 0 of 2 within; largest deviation 13.2421 °C at 100 °C (tolerance ±0.8000 °C)\n",
@@ -223,8 +231,6 @@ TEST(ConvertProgram, CheckAgainstAClass) {
        {"ohmvist-convert: standard input:2: Error!; The value is outside the range [18.52008, 390.481125] ohms"}},
       {"an unknown class", {"--check=-", "--class=D"}, "", {}, 2, "",
        {"ohmvist-convert: unknown class 'D'; the classes are AA, A, B and C", kTryHelp}},
-      {"a film element needs a class", {"--check=-", "--element=film", "--tolerance=0.1+0"}, "", ru, 2, "",
-       {"ohmvist-convert: параметру «--element» нужен «--class»", kTryHelp}},
   };
   for (const Case& c : cases) Check(c);
 }
