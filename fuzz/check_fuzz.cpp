@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/text_invariants.h"
 #include "text/number_text.h"
 #include "text/sensor_check.h"
 
@@ -29,20 +30,8 @@ namespace {
 
 using namespace ohmvist;
 
-[[noreturn]] void Fail(const char* what, std::string_view detail) {
-  std::fprintf(stderr, "invariant broken: %s\n\"%.*s\"\n", what, static_cast<int>(detail.size()), detail.data());
-  std::abort();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> parts;
-  while (!text.empty()) {
-    const std::size_t end = text.find(at);
-    parts.push_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return parts;
-}
+using fuzz::Fail;
+using fuzz::Split;
 
 // A printed number with four decimals, exactly.
 ExactNumber PrintedSize(std::string_view text, char32_t separator, std::string_view line) {

@@ -249,15 +249,7 @@ FitOutcome FitPoints(LineReader& lines, char32_t decimalSeparator, Language lang
 }
 
 FitOutcome FitPointsText(std::string_view text, char32_t decimalSeparator, Language language) {
-  std::size_t at = 0;
-  LineReader lines(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min(capacity, text.size() - at);
-        std::copy_n(text.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      kFitLineLength, kFitReadBlock);
+  LineReader lines(TextSource(text), kFitLineLength, kFitReadBlock);
   return FitPoints(lines, decimalSeparator, language);
 }
 

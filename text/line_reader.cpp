@@ -104,4 +104,13 @@ std::string_view LineReader::TakeHeldLines(std::size_t maxBytes, std::size_t max
   return {first, size};
 }
 
+LineReader::ReadFn TextSource(std::string_view text) {
+  return [text, at = std::size_t{0}](char* buffer, std::size_t capacity) mutable {
+    const std::size_t n = std::min(capacity, text.size() - at);
+    std::copy_n(text.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+}
+
 }  // namespace ohmvist

@@ -77,4 +77,9 @@ class LineReader {
   bool atEnd_ = false;
 };
 
+// A source for a LineReader that hands out `text`, a text held in memory
+// (which must outlive the reader), as fast as it is asked for.
+LineReader::ReadFn TextSource(std::string_view text);
+
+
 }  // namespace ohmvist

@@ -401,15 +401,7 @@ CheckOutcome CheckPoints(LineReader& lines, const Tolerance& tolerance, const Ch
 
 CheckOutcome CheckPointsText(std::string_view text, const Tolerance& tolerance, const CheckConvertFn& toTemperature,
                              char32_t decimalSeparator, Language language) {
-  std::size_t at = 0;
-  LineReader lines(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min(capacity, text.size() - at);
-        std::copy_n(text.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      kFitLineLength, kFitReadBlock);
+  LineReader lines(TextSource(text), kFitLineLength, kFitReadBlock);
   return CheckPoints(lines, tolerance, toTemperature, decimalSeparator, language);
 }
 

@@ -550,15 +550,7 @@ TEST(Converter, OwnSensor) {
 // A line over the reader's limit is never read, so it cannot be a point.
 TEST(FitFile, ALineTooLongIsRefused) {
   const std::string input = "0 100\n100 138.50550000000000000001\n200 175.856\n";
-  std::size_t at = 0;
-  LineReader lines(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min(capacity, input.size() - at);
-        std::copy_n(input.data() + at, n, buffer);
-        at += n;
-        return n;
-      },
-      16, 4);
+  LineReader lines(TextSource(input), 16, 4);
   const FitOutcome outcome = FitPoints(lines, U'.', Language::kEnglish);
   EXPECT_FALSE(outcome.fitted);
   EXPECT_EQ(outcome.output, "");
