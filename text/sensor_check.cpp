@@ -280,6 +280,73 @@ std::optional<Tolerance> OwnTolerance(std::string_view text, int lowCelsius, int
   return tolerance;
 }
 
+ToleranceChoice ChooseClass(std::string_view sensorName, std::string_view className, Element element,
+                            Language language) {
+  ToleranceChoice choice;
+  // The classes are platinum's; copper and nickel take their own tolerance.
+  const std::optional<Sensor> sensor = SensorNamed(sensorName);
+  if (sensor && sensor->family->form != Form::kPlatinum) {
+    const std::string name = Printable(sensorName);
+    choice.fault = Say(language, "option '--class' is for the platinum families (Pt, П), not '" + name +
+                                     "': give --tolerance=a+b",
+                       "параметр «--class» — только для платиновых семейств (Pt, П), не для «" + name +
+                           "»: укажите --tolerance=a+b");
+    return choice;
+  }
+  choice.tolerance = ClassTolerance(className, element, language);
+  if (!choice.tolerance) {
+    const std::string quoted = Printable(className);
+    choice.fault = Say(language, "unknown class '" + quoted + "'; the classes are AA, A, B and C",
+                       "неизвестный класс «" + quoted + "»; классы: AA, A, B и C");
+  }
+  return choice;
+}
+
+ToleranceChoice ChooseOwnTolerance(std::string_view sensorName, std::string_view text, char32_t decimalSeparator,
+                                   Language language) {
+  int low = -273;
+  int high = 1000;
+  if (const std::optional<Sensor> sensor = SensorNamed(sensorName)) {
+    const Curve curve(*sensor);
+    low = curve.lowCelsius();
+    high = curve.highCelsius();
+  }
+  ToleranceChoice choice;
+  choice.tolerance = OwnTolerance(text, low, high, decimalSeparator, language);
+  if (!choice.tolerance) {
+    const std::string quoted = Printable(text);
+    choice.fault = Say(language, "invalid tolerance '" + quoted + "': give a+b, two numbers of at least 0, for ±(a + b|t|) °C",
+                       "неверный допуск «" + quoted + "»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С");
+  }
+  return choice;
+}
+
+CheckConversion::CheckConversion(std::optional<Curve> curve, std::string calibration,
+                                 std::optional<ExactNumber> leads, char32_t decimalSeparator, Language language)
+    : curve_(std::move(curve)),
+      calibration_(std::move(calibration)),
+      leads_(std::move(leads)),
+      separator_(decimalSeparator) {
+  if (curve_) messages_ = MessagesFor(*curve_, decimalSeparator, language);
+}
+
+std::optional<std::string> CheckConversion::operator()(std::string_view ohms, std::string& message) const {
+  std::string said;
+  const NotifyUserFn notify = [&](std::string_view m) {
+    if (said.empty()) said = m;
+  };
+  const ConvertFn convert = [&](std::string_view value) {
+    const std::optional<std::string> result =
+        curve_ ? CalculateByEquation(value, *curve_, messages_, Direction::kToTemperature, separator_, notify)
+               : Calculate(value, calibration_, Direction::kToTemperature, separator_, notify);
+    return said.empty() ? result : std::nullopt;
+  };
+  const std::optional<std::string> result =
+      leads_ ? ConvertWithLeads(ohms, Direction::kToTemperature, *leads_, separator_, convert) : convert(ohms);
+  if (!result) message = OneLine(said);
+  return result;
+}
+
 namespace {
 
 class Checker {

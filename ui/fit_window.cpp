@@ -29,9 +29,20 @@ std::vector<std::string_view> Split(std::string_view text, char at) {
   return parts;
 }
 
+double Approximately(std::string_view text, char32_t separator) {
+  const std::optional<Extended> value = ParseNumber(text, separator);
+  return value ? static_cast<double>(value->ToFloat()) : 0.0;
+}
+
+}  // namespace
+
+const FitWindowTexts& FitTextsIn(Language language) {
+  return language == Language::kRussian ? kRussianTexts : kEnglishTexts;
+}
+
 // `bytes` as text a field can hold: NUL bytes and bytes that are not UTF-8
 // become U+FFFD, which no number contains.
-std::string AsText(std::string_view bytes) {
+std::string FieldText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
@@ -45,17 +56,6 @@ std::string AsText(std::string_view bytes) {
     }
   }
   return text;
-}
-
-double Approximately(std::string_view text, char32_t separator) {
-  const std::optional<Extended> value = ParseNumber(text, separator);
-  return value ? static_cast<double>(value->ToFloat()) : 0.0;
-}
-
-}  // namespace
-
-const FitWindowTexts& FitTextsIn(Language language) {
-  return language == Language::kRussian ? kRussianTexts : kEnglishTexts;
 }
 
 FitParts SplitFitOutput(std::string_view output) {
@@ -158,7 +158,7 @@ void FitWindowLogic::Fit() {
 }
 
 void FitWindowLogic::LoadPoints(std::string_view bytes) {
-  view_.SetPointsText(AsText(bytes));
+  view_.SetPointsText(FieldText(bytes));
   Clear();
 }
 

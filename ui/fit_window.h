@@ -111,6 +111,10 @@ struct FitParts {
 };
 FitParts SplitFitOutput(std::string_view output);
 
+// `bytes` as text a field can hold: NUL bytes and bytes that are not UTF-8
+// become U+FFFD, which no number contains.
+std::string FieldText(std::string_view bytes);
+
 // "Pt" and R0 rounded to whole ohms, from 1 to 10000: the sensor name a fit
 // is used under.
 std::string FittedSensorName(std::string_view r0Text, char32_t separator);

@@ -35,6 +35,7 @@ class SensorView : public SensorWindowView {
   void Focus(SensorControl) override {}
   void NotifyUser(std::string_view) override { std::abort(); }
   void OpenFitWindow() override {}
+  void OpenCheckWindow() override {}
 };
 
 class FitView : public FitWindowView {

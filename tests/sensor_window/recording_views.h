@@ -21,6 +21,7 @@ inline const char* Name(SensorControl c) {
     case SensorControl::kA: return "A";
     case SensorControl::kB: return "B";
     case SensorControl::kC: return "C";
+    case SensorControl::kLeads: return "leads";
     case SensorControl::kValue: return "value";
     case SensorControl::kResult: return "result";
   }
@@ -55,6 +56,7 @@ class RecordingSensorView : public SensorWindowView {
   void Focus(SensorControl c) override { log.push_back(std::string("focus ") + Name(c)); }
   void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
   void OpenFitWindow() override { log.push_back("fit window"); }
+  void OpenCheckWindow() override { log.push_back("check window"); }
 
   std::string Editable() const {
     std::string out;

@@ -120,7 +120,9 @@ class SensorDialogTest : public QObject {
     QCOMPARE(dialog.sensor->lineEdit()->selectedText(), QStringLiteral("Pt 100"));
 
     dialog.sensor->setEditText(QStringLiteral("Pt100"));
-    QTest::mouseClick(dialog.ownValues, Qt::LeftButton);
+    // On the box itself: a check box takes clicks on its box and its text
+    // only, and the window may be wider than they are.
+    QTest::mouseClick(dialog.ownValues, Qt::LeftButton, {}, QPoint(6, dialog.ownValues->height() / 2));
     QVERIFY(!dialog.own[1]->isReadOnly());
     dialog.own[0]->setText(QStringLiteral("0"));
     QTest::mouseClick(dialog.calculate, Qt::LeftButton);

@@ -265,6 +265,9 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
     layout->addWidget(LabelFor(names[i], own[i], this), row, 0);
     layout->addWidget(own[i], row++, 1);
   }
+  leads = new QLineEdit(this);
+  layout->addWidget(LabelFor(texts.leads, leads, this), row, 0);
+  layout->addWidget(leads, row++, 1);
   toTemperature = new QRadioButton(Q(texts.toTemperature), this);
   toResistance = new QRadioButton(Q(texts.toResistance), this);
   toTemperature->setChecked(true);
@@ -291,9 +294,12 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
   calculate->setDefault(true);
   fit = new QPushButton(Q(texts.fit), this);
   fit->setAutoDefault(false);
+  check = new QPushButton(Q(texts.check), this);
+  check->setAutoDefault(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(calculate);
   buttons->addWidget(fit);
+  buttons->addWidget(check);
   buttons->addStretch();
   layout->addLayout(buttons, row++, 0, 1, 2);
 
@@ -319,6 +325,7 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
       filling_ = false;
     });
   }
+  connect(leads, &QLineEdit::textEdited, this, [this] { logic_.LeadsEdited(); });
   for (QRadioButton* button : {toTemperature, toResistance}) {
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
       if (checked) logic_.DirectionChanged();
@@ -326,6 +333,7 @@ SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
   }
   connect(calculate, &QPushButton::clicked, this, [this] { logic_.Calculate(); });
   connect(fit, &QPushButton::clicked, this, [this] { logic_.FitClicked(); });
+  connect(check, &QPushButton::clicked, this, [this] { logic_.CheckClicked(); });
   value->setFocus();
 }
 
@@ -353,6 +361,7 @@ QLineEdit* SensorDialog::Field(SensorControl control) const {
     case SensorControl::kA: return own[1];
     case SensorControl::kB: return own[2];
     case SensorControl::kC: return own[3];
+    case SensorControl::kLeads: return leads;
     case SensorControl::kValue: return value;
     case SensorControl::kResult: return result;
   }

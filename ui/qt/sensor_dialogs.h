@@ -109,6 +109,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QComboBox* sensor;
   QCheckBox* ownValues;
   std::array<QLineEdit*, kOwnValueCount> own{};
+  QLineEdit* leads;
   QRadioButton* toTemperature;
   QRadioButton* toResistance;
   QLabel* valueLabel;
@@ -118,6 +119,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QLabel* range;
   QPushButton* calculate;
   QPushButton* fit;
+  QPushButton* check;
   // The fit window while it is open.
   FitDialog* fitDialog() const { return fitDialog_.data(); }
 
@@ -142,6 +144,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   void Focus(SensorControl control) override;
   void NotifyUser(std::string_view text) override;
   void OpenFitWindow() override;
+  void OpenCheckWindow() override {}
 
   // Qt's own texts in the window's language while the window lives: the
   // file dialog's, the standard buttons', an edit field's context menu.

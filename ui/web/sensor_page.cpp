@@ -108,6 +108,7 @@ class SensorPageView final : public ohmvist::SensorWindowView {
   void Focus(SensorControl control) override { JsFocusSensorField(static_cast<int>(control)); }
   void NotifyUser(std::string_view text) override { ShowBox(text); }
   void OpenFitWindow() override;
+  void OpenCheckWindow() override {}
 };
 
 class FitPageView final : public ohmvist::FitWindowView {

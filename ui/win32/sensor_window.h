@@ -133,6 +133,7 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
   void Focus(SensorControl control) override;
   void NotifyUser(std::string_view text) override;
   void OpenFitWindow() override;
+  void OpenCheckWindow() override {}
 
   static int IdOf(SensorControl control);
 
