@@ -31,12 +31,15 @@ std::vector<std::string_view> Split(std::string_view text, char at) {
   return parts;
 }
 
-// An exact number as plain text with `separator`, its digits as they stand.
-std::string PlainText(const ExactNumber& x, char32_t separator) {
+// An exact number as plain text with `separator`, with at least
+// `leastDecimals` decimals.
+std::string PlainText(const ExactNumber& x, char32_t separator, int leastDecimals = 0) {
   std::string digits = x.digits.empty() ? "0" : x.digits;
-  std::string text = x.negative ? "-" : "";
-  if (x.exponent >= 0) return text + digits + std::string(static_cast<std::size_t>(x.exponent), '0');
-  const auto decimals = static_cast<std::size_t>(-x.exponent);
+  const std::string text = x.negative ? "-" : "";
+  const int exponent = std::min(x.exponent, -leastDecimals);
+  digits += std::string(static_cast<std::size_t>(x.exponent - exponent), '0');
+  if (exponent >= 0) return text + digits;
+  const auto decimals = static_cast<std::size_t>(-exponent);
   if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
   const std::size_t point = digits.size() - decimals;
   return text + digits.substr(0, point) + EncodeUtf8(separator) + digits.substr(point);
@@ -121,7 +124,8 @@ void CheckWindowLogic::ShowClassFormula() {
   if (item < 0 || item >= kOwnToleranceItem) return;
   const std::optional<Tolerance> tolerance =
       ClassTolerance(CheckTextsIn(language_).classes[static_cast<std::size_t>(item)], Element::kWire, language_);
-  view_.SetText(CheckControl::kA, PlainText(tolerance->a, separator_));
+  // a as the classes' table writes it, with two decimals.
+  view_.SetText(CheckControl::kA, PlainText(tolerance->a, separator_, 2));
   view_.SetText(CheckControl::kB, PlainText(tolerance->b, separator_));
 }
 
