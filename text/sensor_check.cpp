@@ -17,9 +17,6 @@ constexpr int kReadingDecimalsAtMost = 10000;
 // Beyond this power of ten a reading is out of every range, or no number of
 // the extended format, with the leads or without: it goes on as typed.
 constexpr std::int64_t kReadingLeadingAtMost = 4000;
-// Every number of the tolerances and of a point's temperature has at most
-// kCheckDecimalsAtMost decimals, so a product of two has at most twice that.
-constexpr int kCheckScale = 2 * kCheckDecimalsAtMost;
 
 int DecimalsOf(const ExactNumber& x) { return x.digits.empty() ? 0 : std::max(0, -x.exponent); }
 
@@ -349,6 +346,12 @@ std::optional<std::string> CheckConversion::operator()(std::string_view ohms, st
 
 namespace {
 
+// Whether x * 10^-xScale > y * 10^-yScale.
+bool Larger(const BigInteger& x, int xScale, const BigInteger& y, int yScale) {
+  const int scale = std::max(xScale, yScale);
+  return x * BigInteger::PowerOfTen(scale - xScale) > y * BigInteger::PowerOfTen(scale - yScale);
+}
+
 class Checker {
  public:
   Checker(const Tolerance& tolerance, const CheckConvertFn& toTemperature, char32_t separator, Language language)
@@ -357,8 +360,7 @@ class Checker {
         separator_(separator),
         separatorText_(EncodeUtf8(separator)),
         language_(language),
-        a_(Scaled(tolerance.a, kCheckScale)),
-        b_(Scaled(tolerance.b, kCheckScale)) {}
+        toleranceDecimals_(std::max(DecimalsOf(tolerance.a), DecimalsOf(tolerance.b))) {}
 
   CheckOutcome Run(LineReader& lines) {
     std::uint64_t number = 0;
@@ -400,15 +402,19 @@ class Checker {
     const std::optional<ExactNumber> measured = ReadDecimal(*converted, separator_);
     if (!measured) return std::string(Say(language_, "the resistance is not a number", "сопротивление — не число"));
 
-    const BigInteger tScaled = Scaled(*t, kCheckScale);
-    const BigInteger delta = Scaled(*measured, kCheckScale) - tScaled;
-    // a + b|t| at twice the scale: b and t have kCheckScale decimals each.
-    const BigInteger allowed = a_ * BigInteger::PowerOfTen(kCheckScale) + b_ * tScaled.Abs();
-    const BigInteger size = delta.Abs() * BigInteger::PowerOfTen(kCheckScale);
+    // Every number here as a whole number of 10^-scale: exact, and no
+    // larger than this point's own decimals need.
+    const int scale = std::max({toleranceDecimals_, DecimalsOf(*t), DecimalsOf(*measured)});
+    const BigInteger unit = BigInteger::PowerOfTen(scale);
+    const BigInteger tScaled = Scaled(*t, scale);
+    const BigInteger delta = Scaled(*measured, scale) - tScaled;
+    // a + b|t| at twice the scale, as b times t is.
+    const BigInteger allowed = Scaled(tolerance_.a, scale) * unit + Scaled(tolerance_.b, scale) * tScaled.Abs();
+    const BigInteger size = delta.Abs() * unit;
     const bool inRange = Compare(tolerance_.lowCelsius, *t) <= 0 && Compare(*t, tolerance_.highCelsius) <= 0;
     const bool within = inRange && size <= allowed;
-    const std::string deltaText = FourDecimalsOf(delta, kCheckScale, separatorText_);
-    const std::string allowedText = FourDecimalsOf(allowed, 2 * kCheckScale, separatorText_);
+    const std::string deltaText = FourDecimalsOf(delta, scale, separatorText_);
+    const std::string allowedText = FourDecimalsOf(allowed, 2 * scale, separatorText_);
     output_ += std::string(fields.celsius) + '\t' + std::string(fields.ohms) + '\t' + *converted + '\t' + deltaText +
                '\t' + allowedText + '\t' +
                std::string(!inRange ? Say(language_, "outside the class's range", "вне диапазона класса")
@@ -417,9 +423,10 @@ class Checker {
                '\n';
     ++points_;
     if (within) ++within_;
-    if (points_ == 1 || size > largest_) {
-      largest_ = size;
-      largestText_ = FourDecimalsOf(delta.Abs(), kCheckScale, separatorText_);
+    if (points_ == 1 || Larger(delta.Abs(), scale, largest_, largestScale_)) {
+      largest_ = delta.Abs();
+      largestScale_ = scale;
+      largestText_ = FourDecimalsOf(delta.Abs(), scale, separatorText_);
       largestAt_ = std::string(fields.celsius);
       largestAllowed_ = allowedText;
     }
@@ -451,11 +458,12 @@ class Checker {
   char32_t separator_;
   std::string separatorText_;
   Language language_;
-  BigInteger a_, b_;
+  int toleranceDecimals_;
   std::string output_;
   std::uint64_t points_ = 0;
   std::uint64_t within_ = 0;
   BigInteger largest_;
+  int largestScale_ = 0;
   std::string largestText_, largestAt_, largestAllowed_;
 };
 
