@@ -30,15 +30,35 @@ BigInteger Scaled(const ExactNumber& x, int scale) {
   return x.negative ? -n : n;
 }
 
-// units * 10^-decimals with `separator`; no separator when decimals is 0.
-std::string FixedText(const BigInteger& units, int decimals, const std::string& separator) {
-  std::string digits = units.Abs().ToString();
-  const std::string sign = units.Sign() < 0 ? "-" : "";
+// The whole number `digits` (with a minus sign when `negative`) times
+// 10^-decimals, with `separator`; no separator when decimals is 0.
+std::string PointText(bool negative, std::string digits, int decimals, const std::string& separator) {
+  const std::string sign = negative ? "-" : "";
   if (decimals == 0) return sign + digits;
   const auto places = static_cast<std::size_t>(decimals);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   const std::size_t point = digits.size() - places;
   return sign + digits.substr(0, point) + separator + digits.substr(point);
+}
+
+// units * 10^-decimals with `separator`; no separator when decimals is 0.
+std::string FixedText(const BigInteger& units, int decimals, const std::string& separator) {
+  return PointText(units.Sign() < 0, units.Abs().ToString(), decimals, separator);
+}
+
+// x * 10^scale, when that is a whole number of at most 17 digits: the
+// readings and leads of every day, worked out without a BigInteger.
+std::optional<std::int64_t> SmallScaled(const ExactNumber& x, int scale) {
+  const int shift = x.exponent + scale;
+  if (shift < 0 || static_cast<int>(x.digits.size()) + shift > 17) return std::nullopt;
+  std::int64_t n = 0;
+  for (const char digit : x.digits) n = n * 10 + (digit - '0');
+  for (int i = 0; i < shift; ++i) n *= 10;
+  return x.negative ? -n : n;
+}
+
+std::string SmallFixedText(std::int64_t units, int decimals, const std::string& separator) {
+  return PointText(units < 0, std::to_string(units < 0 ? -units : units), decimals, separator);
 }
 
 // numerator / 10^scale rounded once to four decimals, halves away from zero.
@@ -183,6 +203,9 @@ std::optional<std::string> ConvertWithLeads(std::string_view input, Direction di
     }
     if (DecimalsOf(*reading) > kReadingDecimalsAtMost) return convert("?");
     const int scale = std::max(DecimalsOf(*reading), DecimalsOf(leads));
+    const std::optional<std::int64_t> small = SmallScaled(*reading, scale);
+    const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+    if (small && smallLeads) return convert(SmallFixedText(*small - *smallLeads, scale, separator));
     return convert(FixedText(Scaled(*reading, scale) - Scaled(leads, scale), scale, separator));
   }
   const std::optional<std::string> result = convert(input);
@@ -190,6 +213,9 @@ std::optional<std::string> ConvertWithLeads(std::string_view input, Direction di
   const std::optional<ExactNumber> ohms = ReadDecimal(*result, decimalSeparator);
   if (!ohms) return result;
   const int scale = std::max(4, DecimalsOf(leads));
+  const std::optional<std::int64_t> small = SmallScaled(*ohms, scale);
+  const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+  if (scale == 4 && small && smallLeads) return SmallFixedText(*small + *smallLeads, 4, separator);
   return FourDecimalsOf(Scaled(*ohms, scale) + Scaled(leads, scale), scale, separator);
 }
 
