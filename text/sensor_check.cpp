@@ -61,6 +61,37 @@ std::string SmallFixedText(std::int64_t units, int decimals, const std::string& 
   return PointText(units < 0, std::to_string(units < 0 ? -units : units), decimals, separator);
 }
 
+// A reading typed the everyday way, an optional minus sign, digits and
+// perhaps `separator` and more digits, 17 digits at most: units * 10^-decimals.
+struct SmallDecimal {
+  std::int64_t units;
+  int decimals;
+  int digits;
+};
+std::optional<SmallDecimal> ReadSmallDecimal(std::string_view text, std::string_view separator) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  std::int64_t units = 0;
+  int digits = 0;
+  int decimals = -1;  // no separator yet
+  while (!text.empty()) {
+    const char c = text.front();
+    if (c >= '0' && c <= '9') {
+      if (++digits > 17) return std::nullopt;
+      units = units * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+      text.remove_prefix(1);
+    } else if (decimals < 0 && digits > 0 && text.starts_with(separator)) {
+      decimals = 0;
+      text.remove_prefix(separator.size());
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || decimals == 0) return std::nullopt;
+  return SmallDecimal{negative ? -units : units, std::max(decimals, 0), digits};
+}
+
 // numerator / 10^scale rounded once to four decimals, halves away from zero.
 std::string FourDecimalsOf(const BigInteger& numerator, int scale, const std::string& separator) {
   return FixedText(RoundToDecimals(numerator, BigInteger::PowerOfTen(scale), 4), 4, separator);
@@ -197,6 +228,15 @@ std::optional<std::string> ConvertWithLeads(std::string_view input, Direction di
                                             char32_t decimalSeparator, const ConvertFn& convert) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   if (direction == Direction::kToTemperature) {
+    if (const std::optional<SmallDecimal> small = ReadSmallDecimal(input, separator)) {
+      const int scale = std::max(small->decimals, DecimalsOf(leads));
+      const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+      if (smallLeads && small->digits + scale - small->decimals <= 17) {
+        std::int64_t units = small->units;
+        for (int i = small->decimals; i < scale; ++i) units *= 10;
+        return convert(SmallFixedText(units - *smallLeads, scale, separator));
+      }
+    }
     const std::optional<ExactNumber> reading = ReadDecimal(input, decimalSeparator);
     if (!reading || !ParseNumber(input, decimalSeparator) || LeadingOf(*reading) > kReadingLeadingAtMost) {
       return convert(input);
