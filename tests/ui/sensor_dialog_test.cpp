@@ -327,6 +327,96 @@ class SensorDialogTest : public QObject {
     }
   }
 
+  // Drawn, a point within the class lies between the band's two lines and a
+  // point outside beyond the line on its side, in its own colour.
+  void deviationsAreDrawnAgainstTheBand() {
+    DeviationPlot plot;
+    plot.band = {{-100, 0.35}, {0, 0.15}, {100, 0.35}};  // class A's
+    plot.points = {{-100, 0.28, true}, {-40, -0.17, true}, {40, 0.3, false}, {100, -0.5, false}};
+    plot.lowCelsius = -100;
+    plot.highCelsius = 100;
+    plot.largestDeviation = 0.5;
+    DeviationPlotWidget widget(CheckTextsIn(Language::kEnglish), U'.', nullptr);
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Mid, QColor(0, 160, 0));
+    palette.setColor(QPalette::Highlight, Qt::blue);
+    palette.setColor(QPalette::Text, Qt::black);
+    widget.setPalette(palette);
+    widget.resize(400, 260);
+    widget.SetPlot(plot);
+    const QImage image = widget.grab().toImage();
+    const auto green = [](QColor c) { return c.green() > 120 && c.red() < 60 && c.blue() < 60; };
+    const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto outside = [](QColor c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    const auto band = [](QColor c) { return c.red() < 90 && c.green() < 90 && c.blue() < 90; };
+
+    // The frame: its sides and its top and bottom, the zero line between.
+    std::vector<int> rows, columns;
+    for (int y = 0; y < image.height(); ++y) {
+      int n = 0;
+      for (int x = 0; x < image.width(); ++x) n += green(image.pixelColor(x, y)) ? 1 : 0;
+      if (n > image.width() / 2) rows.push_back(y);
+    }
+    for (int x = 0; x < image.width(); ++x) {
+      int n = 0;
+      for (int y = 0; y < image.height(); ++y) n += green(image.pixelColor(x, y)) ? 1 : 0;
+      if (n > image.height() / 2) columns.push_back(x);
+    }
+    QCOMPARE(rows.size(), std::size_t{3});
+    QCOMPARE(columns.size(), std::size_t{2});
+    // Each mark: its centre, by the columns its pixels of one colour cover.
+    struct Mark {
+      double x = 0, y = 0;
+      bool within = false;
+    };
+    std::vector<Mark> marks;
+    for (const bool within : {true, false}) {
+      int first = -100, last = -100, sumY = 0, count = 0;
+      const auto flush = [&] {
+        if (count > 0) marks.push_back({(first + last) / 2.0, static_cast<double>(sumY) / count, within});
+        count = sumY = 0;
+      };
+      for (int x = columns[0] + 1; x < columns[1]; ++x) {
+        bool any = false;
+        for (int y = rows[0] + 1; y < rows[2]; ++y) {
+          if (!(within ? blue : outside)(image.pixelColor(x, y))) continue;
+          if (!any && x > last + 1) {
+            flush();
+            first = x;
+          }
+          any = true;
+          last = x;
+          sumY += y;
+          ++count;
+        }
+      }
+      flush();
+    }
+    QCOMPARE(marks.size(), plot.points.size());
+    std::sort(marks.begin(), marks.end(), [](const Mark& l, const Mark& r) { return l.x < r.x; });
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      const DeviationPlot::Point& p = plot.points[i];
+      const Mark& mark = marks[i];
+      QCOMPARE(mark.within, p.within);
+      // The band's lines near the mark's column (a few columns: the lines
+      // are broken), apart from the mark itself.
+      int above = 0, below = 0;
+      for (int x = static_cast<int>(mark.x) - 12; x <= static_cast<int>(mark.x) + 12; ++x) {
+        if (x <= columns[0] || x >= columns[1]) continue;
+        for (int y = rows[0] + 1; y < rows[2]; ++y) {
+          if (!band(image.pixelColor(x, y)) || std::abs(y - mark.y) < 6) continue;
+          (y < mark.y ? above : below) += 1;
+        }
+      }
+      const QByteArray where = QByteArray::number(p.celsius) + " degC: " + QByteArray::number(above) +
+                               " band pixels above, " + QByteArray::number(below) + " below";
+      if (p.within) QVERIFY2(above > 0 && below > 0, where);
+      if (!p.within) QVERIFY2(p.deviation > 0 ? above == 0 && below > 0 : below == 0 && above > 0, where);
+      QVERIFY2(p.deviation > 0 ? mark.y < rows[1] : mark.y > rows[1], where);
+    }
+  }
+
   // The file dialog and the standard buttons speak the window's language.
   void standardDialogsSpeakTheWindowsLanguage_data() {
     QTest::addColumn<int>("language");
