@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -41,6 +42,9 @@ QLabel* LabelFor(std::string_view text, QWidget* buddy, QWidget* parent) {
   buddy->setAccessibleName(Q(text));
   return label;
 }
+
+// Points outside the tolerance, in the plot and the table.
+const QColor kOutsideColour(200, 40, 30);
 
 // Files larger than this are not read as points: they hold no calibration.
 constexpr qint64 kLargestPointsFile = qint64{16} << 20;
@@ -236,6 +240,296 @@ void FitDialog::SetPlot(const ResidualPlot& residuals) { plot->SetPlot(residuals
 void FitDialog::NotifyUser(std::string_view text) { services_.NotifyUser(text); }
 void FitDialog::Close() { close(); }
 
+DeviationPlotWidget::DeviationPlotWidget(const CheckWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
+    : QWidget(parent), texts_(texts), separator_(decimalSeparator) {
+  setAccessibleName(Q(texts.plot));
+  setMinimumSize(240, 140);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void DeviationPlotWidget::SetPlot(const DeviationPlot& plot) {
+  plot_ = plot;
+  setAccessibleDescription(Q(plot.description));
+  update();
+}
+
+void DeviationPlotWidget::SetDecimalSeparator(char32_t separator) {
+  separator_ = separator;
+  update();
+}
+
+QString DeviationPlotWidget::Number(double value, int digits) const {
+  // Qt writes a full stop, whatever the window's separator.
+  QString text = QString::number(value, 'g', digits);
+  return text.replace(QLatin1Char('.'), QString::fromUcs4(&separator_, 1));
+}
+
+DeviationPlotWidget::AxisNumbers DeviationPlotWidget::axisNumbers() const {
+  const QString top = Number(plot_.largestDeviation, 3);
+  return {top, QStringLiteral("0"), QStringLiteral("-") + top, Number(plot_.lowCelsius, 6),
+          Number(plot_.highCelsius, 6)};
+}
+
+void DeviationPlotWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().base());
+  if (plot_.points.empty()) return;
+  const QFontMetrics metrics(font());
+  const int left = metrics.horizontalAdvance(QStringLiteral("-00000.0")) + 8;
+  const int bottom = metrics.height() * 2 + 6;
+  const QRect area(left, metrics.height() + 4, width() - left - 8, height() - bottom - metrics.height() - 4);
+  if (area.width() < 10 || area.height() < 10) return;
+  // The largest deviation or band width stays a little inside the frame, so
+  // that a point on it is seen whole and the band's lines clear the frame.
+  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, reach = plot_.largestDeviation * 1.1;
+  const double inset = 6;
+  auto x = [&](double t) { return area.left() + inset + (t - lowT) / (highT - lowT) * (area.width() - 2 * inset); };
+  auto y = [&](double dt) { return area.center().y() - dt / reach * area.height() / 2; };
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(area);
+  painter.drawLine(QPointF(area.left(), y(0)), QPointF(area.right(), y(0)));
+  painter.setPen(palette().color(QPalette::Text));
+  const AxisNumbers numbers = axisNumbers();
+  const auto leftNumber = [&](double at, const QString& text) {
+    painter.drawText(QRect(0, static_cast<int>(at) - metrics.height() / 2, left - 4, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, text);
+  };
+  leftNumber(y(plot_.largestDeviation), numbers.top);
+  leftNumber(y(0), numbers.zero);
+  leftNumber(y(-plot_.largestDeviation), numbers.bottom);
+  painter.drawText(QRect(0, 0, width(), metrics.height()), Qt::AlignLeft, Q(texts_.deviationAxis));
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
+                   numbers.low);
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
+                   numbers.high);
+  painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
+                   Qt::AlignHCenter, Q(texts_.celsiusAxis));
+
+  painter.setClipRect(area);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // The band: +(a + b|t|) above, its mirror below, each through its corners.
+  if (!plot_.band.empty()) {
+    QPolygonF upper, lower;
+    for (const DeviationPlot::BandCorner& corner : plot_.band) {
+      upper << QPointF(x(corner.celsius), y(corner.halfWidth));
+      lower << QPointF(x(corner.celsius), y(-corner.halfWidth));
+    }
+    painter.setPen(QPen(palette().color(QPalette::Text), 1.5, Qt::DashLine));
+    painter.drawPolyline(upper);
+    painter.drawPolyline(lower);
+  }
+  // Within: filled dots. Outside: hollow squares in a warning red, told apart
+  // by their shape as well as their colour.
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(palette().color(QPalette::Highlight));
+  for (const DeviationPlot::Point& p : plot_.points) {
+    if (p.within) painter.drawEllipse(QPointF(x(p.celsius), y(p.deviation)), 3, 3);
+  }
+  painter.setPen(QPen(kOutsideColour, 2));
+  painter.setBrush(Qt::NoBrush);
+  for (const DeviationPlot::Point& p : plot_.points) {
+    if (!p.within) painter.drawRect(QRectF(x(p.celsius) - 4, y(p.deviation) - 4, 8, 8));
+  }
+}
+
+CheckDialog::CheckDialog(SensorDialogServices services, std::function<CheckSubject()> subject, QWidget* parent)
+    : QDialog(parent),
+      services_(std::move(services)),
+      logic_(*this, services_.language, services_.decimalSeparator, std::move(subject)) {
+  const CheckWindowTexts& texts = CheckTextsIn(services_.language);
+  setWindowTitle(Q(texts.caption));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QGridLayout(this);
+  int row = 0;
+  points = new PointsEdit(this);
+  points->setTabChangesFocus(true);
+  points->installEventFilter(this);
+  points->viewport()->installEventFilter(this);
+  points->setAcceptDrops(true);
+  layout->addWidget(LabelFor(texts.points, points, this), row++, 0, 1, 2);
+  layout->addWidget(points, row++, 0, 1, 2);
+  open = new QPushButton(Q(texts.open), this);
+  open->setAutoDefault(false);
+  layout->addWidget(open, row++, 0, 1, 2, Qt::AlignLeft);
+  klass = new QComboBox(this);
+  klass->setEditable(false);
+  for (const std::string_view item : texts.classes) klass->addItem(Q(item));
+  layout->addWidget(LabelFor(texts.klass, klass, this), row, 0);
+  layout->addWidget(klass, row++, 1);
+  wire = new QRadioButton(Q(texts.wire), this);
+  film = new QRadioButton(Q(texts.film), this);
+  auto* elements = new QHBoxLayout;
+  elements->addWidget(wire);
+  elements->addWidget(film);
+  elements->addStretch();
+  layout->addLayout(elements, row++, 1);
+  a = new QLineEdit(this);
+  layout->addWidget(LabelFor(texts.a, a, this), row, 0);
+  layout->addWidget(a, row++, 1);
+  b = new QLineEdit(this);
+  layout->addWidget(LabelFor(texts.b, b, this), row, 0);
+  layout->addWidget(b, row++, 1);
+  check = new QPushButton(Q(texts.check), this);
+  check->setDefault(true);
+  layout->addWidget(check, row++, 0, 1, 2, Qt::AlignLeft);
+  table = new QTableWidget(0, static_cast<int>(texts.columns.size()), this);
+  table->setAccessibleName(Q(texts.table));
+  QStringList headers;
+  for (const std::string_view column : texts.columns) headers << Q(column);
+  table->setHorizontalHeaderLabels(headers);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(new QLabel(Q(texts.table), this), row++, 0, 1, 2);
+  layout->addWidget(table, row++, 0, 1, 2);
+  plot = new DeviationPlotWidget(texts, services_.decimalSeparator, this);
+  layout->addWidget(plot, row++, 0, 1, 2);
+  // No accessible name: a label's name is its text, so a screen reader reads
+  // the summary itself.
+  summary = new QLabel(this);
+  summary->setWordWrap(true);
+  summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(summary, row++, 0, 1, 2);
+
+  logic_.Start();
+
+  connect(klass, &QComboBox::currentIndexChanged, this, [this] { logic_.ClassChanged(); });
+  for (QRadioButton* button : {wire, film}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) logic_.InputChanged();
+    });
+  }
+  for (QLineEdit* field : {a, b}) connect(field, &QLineEdit::textEdited, this, [this] { logic_.InputChanged(); });
+  connect(points, &QPlainTextEdit::textChanged, this, [this] {
+    if (!filling_) logic_.InputChanged();
+  });
+  connect(check, &QPushButton::clicked, this, [this] { logic_.Check(); });
+  connect(open, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(this, Q(CheckTextsIn(services_.language).open));
+    if (!path.isEmpty()) LoadFile(path);
+  });
+  resize(620, 720);
+}
+
+void CheckDialog::LoadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    NotifyUser(U8(file.errorString()));
+    return;
+  }
+  const QByteArray bytes = file.read(kLargestPointsFile);
+  logic_.LoadPoints(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool CheckDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+    auto* drag = static_cast<QDragMoveEvent*>(event);
+    if (drag->mimeData()->hasUrls()) {
+      drag->acceptProposedAction();
+      return true;
+    }
+  } else if (event->type() == QEvent::Drop) {
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QList<QUrl> urls = drop->mimeData()->urls();
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+      LoadFile(urls.front().toLocalFile());
+      drop->acceptProposedAction();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CheckDialog::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) {
+    const char32_t separator = SystemDecimalSeparator();
+    plot->SetDecimalSeparator(separator);
+    logic_.SetDecimalSeparator(separator);
+  }
+  QDialog::changeEvent(event);
+}
+
+QWidget* CheckDialog::Control(CheckControl control) const {
+  switch (control) {
+    case CheckControl::kPoints: return points;
+    case CheckControl::kClass: return klass;
+    case CheckControl::kA: return a;
+    case CheckControl::kB: return b;
+  }
+  return points;
+}
+
+std::string CheckDialog::PointsText() const { return U8(points->toPlainText()); }
+
+void CheckDialog::SetPointsText(std::string_view text) {
+  filling_ = true;
+  points->setPlainText(Q(text));
+  filling_ = false;
+}
+
+int CheckDialog::ClassItem() const { return klass->currentIndex(); }
+
+void CheckDialog::SetClassItem(int item) {
+  const QSignalBlocker quiet(klass);
+  klass->setCurrentIndex(item);
+}
+
+bool CheckDialog::FilmChecked() const { return film->isChecked(); }
+
+void CheckDialog::SetFilmChecked(bool filmChecked) {
+  const QSignalBlocker quietWire(wire);
+  const QSignalBlocker quietFilm(film);
+  (filmChecked ? film : wire)->setChecked(true);
+}
+
+void CheckDialog::SetElementEnabled(bool enabled) {
+  wire->setEnabled(enabled);
+  film->setEnabled(enabled);
+}
+
+std::string CheckDialog::Text(CheckControl control) const {
+  return control == CheckControl::kB ? U8(b->text()) : U8(a->text());
+}
+
+void CheckDialog::SetText(CheckControl control, std::string_view text) {
+  (control == CheckControl::kB ? b : a)->setText(Q(text));
+}
+
+void CheckDialog::SetToleranceEditable(bool editable) {
+  a->setReadOnly(!editable);
+  b->setReadOnly(!editable);
+}
+
+void CheckDialog::SetRows(const std::vector<CheckRow>& rows) {
+  // Filled with its updates off, then sized once, as the fit window's table.
+  table->setUpdatesEnabled(false);
+  table->setRowCount(static_cast<int>(rows.size()));
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < rows[r].cells.size(); ++c) {
+      auto* item = new QTableWidgetItem(Q(rows[r].cells[c]));
+      // Numbers to the right, the verdict to the left.
+      const bool verdict = c + 1 == rows[r].cells.size();
+      item->setTextAlignment((verdict ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+      if (!rows[r].within) item->setForeground(kOutsideColour);
+      table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+    }
+  }
+  table->resizeColumnsToContents();
+  table->setUpdatesEnabled(true);
+}
+
+void CheckDialog::SetPlot(const DeviationPlot& deviations) { plot->SetPlot(deviations); }
+void CheckDialog::SetSummary(std::string_view text) { summary->setText(Q(text)); }
+
+void CheckDialog::Focus(CheckControl control) {
+  QWidget* widget = Control(control);
+  widget->setFocus(Qt::OtherFocusReason);
+  if (control == CheckControl::kPoints) points->selectAll();
+  if (auto* field = qobject_cast<QLineEdit*>(widget)) field->selectAll();
+}
+
+void CheckDialog::NotifyUser(std::string_view text) { services_.NotifyUser(text); }
+
 SensorDialog::SensorDialog(SensorDialogServices services, QWidget* parent)
     : QDialog(parent), services_(std::move(services)), logic_(*this, services_.language, services_.decimalSeparator) {
   // Qt's source texts are English; Russian comes from Qt's own catalogue,
@@ -422,6 +716,16 @@ void SensorDialog::OpenFitWindow() {
     filling_ = false;
   }, this);
   fitDialog_->show();
+}
+
+void SensorDialog::OpenCheckWindow() {
+  if (checkDialog_ != nullptr) {
+    checkDialog_->activateWindow();
+    return;
+  }
+  // Asked at each Check, so the check follows the sensor and leads shown then.
+  checkDialog_ = new CheckDialog(services_, [this] { return logic_.Subject(); }, this);
+  checkDialog_->show();
 }
 
 }  // namespace ohmvist
