@@ -36,8 +36,9 @@ CheckWindow::CheckWindow(HINSTANCE instance, SensorWindowServices services, std:
   std::size_t label = 0;
   auto named = [&](std::string_view text) { labels_[label++] = Add(L"STATIC", text, SS_LEFT | SS_NOPREFIX, -1); };
   named(texts.points);
-  Add(L"EDIT", "", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP | WS_GROUP, kPoints,
-      WS_EX_CLIENTEDGE);
+  Add(L"EDIT", "",
+      ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP,
+      kPoints, WS_EX_CLIENTEDGE);
   SendMessageW(Control(kPoints), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
   Add(L"BUTTON", texts.open, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kOpen);
   named(texts.klass);
