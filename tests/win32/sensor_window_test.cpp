@@ -502,7 +502,7 @@ TEST_F(Win32SensorWindow, TheCheckWindowShowsWhatCheckPrints) {
   EXPECT_EQ(TextOf(K(CheckWindow::kSummary)), L"");
   EXPECT_EQ(described_.back(), std::make_pair(K(CheckWindow::kPlot), std::wstring()));
 
-  SetFocus(K(CheckWindow::kPoints));
+  SetFocus(K(CheckWindow::kA));
   Press(VK_ESCAPE);
   EXPECT_EQ(window_->Check(), nullptr);
   EXPECT_TRUE(IsWindow(window_->Handle()));
