@@ -162,9 +162,10 @@ void CheckWindow::SizeColumns() {
   const int margin = ColumnMargin(table);
   std::array<int, 6> widths{};
   int total = 0;
+  ListTextMeter meter(table);
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
-    for (const auto& row : cells_) widest = std::max(widest, ListTextWidth(table, row[c]));
+    for (const auto& row : cells_) widest = std::max(widest, meter.Width(row[c]));
     widths[c] = widest + margin;
     total += widths[c];
   }

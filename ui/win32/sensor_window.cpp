@@ -134,6 +134,40 @@ int ListWidthFor(int columns) {
   return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
 }
 
+ListTextMeter::ListTextMeter(HWND list) : list_(list), dc_(GetDC(list)) {
+  oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  widths_.fill(-1);
+}
+
+ListTextMeter::~ListTextMeter() {
+  SelectObject(dc_, oldFont_);
+  ReleaseDC(list_, dc_);
+}
+
+int ListTextMeter::CharacterWidth(wchar_t c) {
+  const auto measure = [this](wchar_t one) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc_, &one, 1, &size);
+    return static_cast<int>(size.cx);
+  };
+  if (static_cast<std::size_t>(c) < widths_.size()) {
+    int& width = widths_[static_cast<std::size_t>(c)];
+    if (width < 0) width = measure(c);
+    return width;
+  }
+  for (const auto& [known, width] : others_) {
+    if (known == c) return width;
+  }
+  others_.emplace_back(c, measure(c));
+  return others_.back().second;
+}
+
+int ListTextMeter::Width(const std::wstring& text) {
+  int width = 0;
+  for (const wchar_t c : text) width += CharacterWidth(c);
+  return width;
+}
+
 Language UserLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::kRussian : Language::kEnglish;
 }

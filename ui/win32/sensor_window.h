@@ -71,6 +71,27 @@ int ColumnMargin(HWND list);
 // The width a list with columns this wide in all takes, with its frame and
 // a vertical scroll bar.
 int ListWidthFor(int columns);
+// Measures many texts in a list view's font as ListTextWidth does, with one
+// device context and each character measured once: GDI sets glyphs side by
+// side without kerning, so a text is as wide as its characters together.
+// A thousand rows cost a message each way otherwise.
+class ListTextMeter {
+ public:
+  explicit ListTextMeter(HWND list);
+  ~ListTextMeter();
+  ListTextMeter(const ListTextMeter&) = delete;
+  ListTextMeter& operator=(const ListTextMeter&) = delete;
+  int Width(const std::wstring& text);
+
+ private:
+  int CharacterWidth(wchar_t c);
+
+  HWND list_;
+  HDC dc_;
+  HGDIOBJ oldFont_;
+  std::array<int, 0x500> widths_;  // Latin and Cyrillic; -1 until measured
+  std::vector<std::pair<wchar_t, int>> others_;
+};
 
 // A top-level window laid out on a grid of rows, at the density of its
 // monitor; the base of both windows.
