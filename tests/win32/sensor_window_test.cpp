@@ -116,7 +116,8 @@ class Win32SensorWindow : public ::testing::Test {
 
   // The regional settings changed, as Windows tells every top-level window.
   void SettingsChanged() {
-    for (HWND window : {window_->Handle(), window_->Fit() != nullptr ? window_->Fit()->Handle() : nullptr}) {
+    for (HWND window : {window_->Handle(), window_->Fit() != nullptr ? window_->Fit()->Handle() : nullptr,
+                        window_->Check() != nullptr ? window_->Check()->Handle() : nullptr}) {
       if (window != nullptr) SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
     }
     Pump();
@@ -486,7 +487,9 @@ TEST_F(Win32SensorWindow, TheCheckWindowShowsWhatCheckPrints) {
   Type(K(CheckWindow::kB), L"0,001");
   Press(VK_RETURN);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
-  EXPECT_EQ(RowsOf(K(CheckWindow::kTable), 6)[2], L"-50\t80,9\t-49,7640\t0,2360\t0,1000\tвне допуска");
+  const std::vector<std::wstring> own = RowsOf(K(CheckWindow::kTable), 6);
+  ASSERT_EQ(own.size(), 4U);
+  EXPECT_EQ(own[2], L"-50\t80,9\t-49,7640\t0,2360\t0,1000\tвне допуска");
   EXPECT_EQ(TextOf(K(CheckWindow::kSummary)),
             L"допуск ±(0,05 + 0,001|t|) °C: в допуске 3 из 4; наибольшее отклонение 0,2360 °C при -50 °C "
             L"(допуск ±0,1000 °C)");
@@ -547,13 +550,27 @@ TEST_F(Win32SensorWindow, ThePlotDescribesItselfToScreenReaders) {
   EXPECT_EQ(described_.back(), std::make_pair(F(FitWindow::kPlot), std::wstring()));
 }
 
-// A change of the regional settings reaches both windows, as it reaches the
-// calculator window: the fields, the range, the fit and the plot's axes.
+// A change of the regional settings reaches every window, as it reaches the
+// calculator window: the fields, the range, the fit, the check and the
+// plots' axes.
 TEST_F(Win32SensorWindow, FollowsAChangeOfTheRegionalSettings) {
   Fit(StandardPoints(L','));
   ASSERT_TRUE(boxes_.empty());
+  Click(C(SensorWindow::kCheck));
+  ASSERT_NE(window_->Check(), nullptr);
   separator_ = U'.';
   SettingsChanged();
+  const std::wstring a = TextOf(K(CheckWindow::kA));
+  EXPECT_TRUE(a.find(L'.') != std::wstring::npos && a.find(L',') == std::wstring::npos) << Utf8(a);
+  SetWindowTextW(K(CheckWindow::kPoints), L"0 100\r\n100 138.5055\r\n");
+  Click(K(CheckWindow::kCheck));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(RowsOf(K(CheckWindow::kTable), 6),
+            (std::vector<std::wstring>{L"0\t100\t0.0000\t0.0000\t0.1000\tв допуске",
+                                       L"100\t138.5055\t100.0000\t0.0000\t0.2700\tв допуске"}));
+  for (const std::wstring& number : window_->Check()->Shape().numbers) {
+    EXPECT_EQ(number.find(L','), std::wstring::npos) << Utf8(number);
+  }
   EXPECT_EQ(TextOf(C(SensorWindow::kA)), L"3.9083e-3");
   EXPECT_EQ(TextOf(C(SensorWindow::kRange)), L"от -200 до 850 °С, от 18.52008 до 390.481125 Ом");
   Fit(StandardPoints(L'.'));
@@ -570,7 +587,8 @@ TEST_F(Win32SensorWindow, FollowsAChangeOfTheRegionalSettings) {
 
 // Both windows with the system's own sources, as ohmvist.exe --sensor opens
 // them: the separator of the run's locale (Wine takes it from LANG) in every
-// field, in the range, in a fit and on the plot's axes.
+// field, in the range, in a fit, on the plot's axes and in the check
+// window's tolerance.
 TEST(Win32SensorSeparator, TheUsersSettingInBothWindows) {
   const char* expected = std::getenv("OHMVIST_EXPECT_SEPARATOR");
   if (expected == nullptr) GTEST_SKIP() << "OHMVIST_EXPECT_SEPARATOR not set";
@@ -628,6 +646,11 @@ TEST(Win32SensorSeparator, TheUsersSettingInBothWindows) {
     EXPECT_EQ(number.find(other), std::wstring::npos) << Utf8(number);
   }
   EXPECT_NE(shape.numbers[0].find(separator), std::wstring::npos) << Utf8(shape.numbers[0]);
+  // The check window's class formula too.
+  SendMessageW(window.Control(SensorWindow::kCheck), BM_CLICK, 0, 0);
+  ASSERT_NE(window.Check(), nullptr);
+  const std::wstring a = text(window.Check()->Control(CheckWindow::kA));
+  EXPECT_TRUE(a.find(separator) != std::wstring::npos && a.find(other) == std::wstring::npos) << Utf8(a);
   // The real annotation service takes the description without a fault, or
   // (under Wine) declines it.
   SendMessageW(window.Fit()->Control(FitWindow::kUse), BM_CLICK, 0, 0);
