@@ -15,49 +15,22 @@
 #include "ui/form1_layout.h"
 #include "text/number_text.h"
 #include "ui/win32/Unit1.h"
+#include "ui/win32/check_window.h"
 
 namespace ohmvist::win32 {
 namespace {
 
 // Posted to the sensor window: a pick from the list has landed in the field,
-// and the fit window has closed.
+// the fit window and the check window have closed.
 constexpr UINT kSensorPicked = WM_APP + 1;
 constexpr UINT kFitClosed = WM_APP + 2;
+constexpr UINT kCheckClosed = WM_APP + 3;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 
 // Files larger than this are not read as points: they hold no calibration.
 constexpr DWORD kLargestPointsFile = DWORD{16} << 20;
-
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// A multi-line field shows "\r\n" as a line break; the points read with "\n".
-std::wstring WithCrLf(const std::wstring& text) {
-  std::wstring out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
-    out += text[i];
-  }
-  return out;
-}
-
-// `value` with `digits` significant digits, the shortest way, for an axis,
-// with the separator the fields use.
-std::wstring Number(double value, int digits, char32_t separator) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  if (error != std::errc()) return std::wstring();
-  const std::string_view written(text, static_cast<std::size_t>(end - text));
-  const std::size_t point = written.find('.');
-  if (point == std::string_view::npos) return Wide(written);
-  return Wide(written.substr(0, point)) + Wide(EncodeUtf8(separator)) + Wide(written.substr(point + 1));
-}
 
 // Windows' Dynamic Annotation, with the GUIDs of the SDK's oleacc.h (MinGW's
 // libraries do not carry them).
@@ -90,6 +63,110 @@ void DescribeToScreenReaders(HWND window, const std::wstring& text) {
 }
 
 }  // namespace
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring WithCrLf(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::wstring AxisNumber(double value, int digits, char32_t separator) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+  if (error != std::errc()) return std::wstring();
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::size_t point = written.find('.');
+  if (point == std::string_view::npos) return Wide(written);
+  return Wide(written.substr(0, point)) + Wide(EncodeUtf8(separator)) + Wide(written.substr(point + 1));
+}
+
+std::optional<std::string> ReadPointsFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char block[65536];
+  DWORD got = 0;
+  while (bytes.size() < kLargestPointsFile && ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
+    bytes.append(block, got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+std::optional<std::wstring> AskForPointsFile(HWND owner) {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::wstring(path);
+}
+
+std::optional<std::wstring> DroppedFile(HDROP drop) {
+  wchar_t path[MAX_PATH] = {};
+  const bool got = DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+  DragFinish(drop);
+  if (!got) return std::nullopt;
+  return std::wstring(path);
+}
+
+int ListTextWidth(HWND list, const std::wstring& text) {
+  return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+int ColumnMargin(HWND list) { return ListTextWidth(list, L"00") + 4; }
+
+int ListWidthFor(int columns) {
+  return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+}
+
+ListTextMeter::ListTextMeter(HWND list) : list_(list), dc_(GetDC(list)) {
+  oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  widths_.fill(-1);
+}
+
+ListTextMeter::~ListTextMeter() {
+  SelectObject(dc_, oldFont_);
+  ReleaseDC(list_, dc_);
+}
+
+int ListTextMeter::CharacterWidth(wchar_t c) {
+  const auto measure = [this](wchar_t one) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc_, &one, 1, &size);
+    return static_cast<int>(size.cx);
+  };
+  if (static_cast<std::size_t>(c) < widths_.size()) {
+    int& width = widths_[static_cast<std::size_t>(c)];
+    if (width < 0) width = measure(c);
+    return width;
+  }
+  for (const auto& [known, width] : others_) {
+    if (known == c) return width;
+  }
+  others_.emplace_back(c, measure(c));
+  return others_.back().second;
+}
+
+int ListTextMeter::Width(const std::wstring& text) {
+  int width = 0;
+  for (const wchar_t c : text) width += CharacterWidth(c);
+  return width;
+}
 
 Language UserLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::kRussian : Language::kEnglish;
@@ -137,6 +214,13 @@ HWND GridWindow::Add(const wchar_t* windowClass, std::string_view text, DWORD st
 
 void GridWindow::Move(HWND control, int left, int top, int width, int height) {
   MoveWindow(control, left, top, width, height, FALSE);
+}
+
+void GridWindow::SizeClient(int width, int height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int GridWindow::TextWidth(HWND control) const {
@@ -224,6 +308,7 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   for (std::size_t i = 0; i < kOwnValueCount; ++i) {
     labelled(names[i], L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kR0 + static_cast<int>(i), WS_EX_CLIENTEDGE);
   }
+  labelled(texts.leads, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kLeads, WS_EX_CLIENTEDGE);
   Add(L"BUTTON", texts.toTemperature, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, kToTemperature);
   Add(L"BUTTON", texts.toResistance, BS_AUTORADIOBUTTON, kToResistance);
   SendMessageW(Control(kToTemperature), BM_SETCHECK, BST_CHECKED, 0);
@@ -235,6 +320,7 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   ShowWindow(labels_[kRange - kSensor], SW_HIDE);  // it names the range for screen readers only
   Add(L"BUTTON", texts.calculate, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kCalculate);
   Add(L"BUTTON", texts.fit, BS_PUSHBUTTON | WS_TABSTOP, kFit);
+  Add(L"BUTTON", texts.check, BS_PUSHBUTTON | WS_TABSTOP, kCheck);
   defaultButton_ = kCalculate;
 
   filling_ = true;
@@ -244,16 +330,21 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   SetFocus(Control(kValue));
 }
 
-SensorWindow::~SensorWindow() { fit_.reset(); }
+SensorWindow::~SensorWindow() {
+  fit_.reset();
+  check_.reset();
+}
 
 void SensorWindow::Place(int u) {
   const int row = 8 * u;
   const int gap = 2 * u;
   const int labelWidth = 18 * u;
-  // The buttons fit their texts, side by side under the fields.
+  // The buttons fit their texts, Calculate and Fit side by side under the
+  // fields, Check under Fit.
   const int calculateWidth = std::max(22 * u, TextWidth(Control(kCalculate)) + 6 * u);
   const int fitWidth = TextWidth(Control(kFit)) + 6 * u;
-  const int fieldWidth = std::max(56 * u, calculateWidth + 2 * u + fitWidth);
+  const int checkWidth = TextWidth(Control(kCheck)) + 6 * u;
+  const int fieldWidth = std::max({56 * u, calculateWidth + 2 * u + fitWidth, checkWidth});
   const int left = 2 * u;
   const int fieldLeft = left + labelWidth + gap;
   int top = 2 * u;
@@ -265,7 +356,7 @@ void SensorWindow::Place(int u) {
   };
   line(kSensor, 20 * row);
   line(kOwnValues);
-  for (int id = kR0; id <= kC; ++id) line(id);
+  for (int id = kR0; id <= kLeads; ++id) line(id);
   Move(Control(kToTemperature), fieldLeft, top, fieldWidth / 2 - u, row - u);
   Move(Control(kToResistance), fieldLeft + fieldWidth / 2, top, fieldWidth / 2, row - u);
   top += row + u;
@@ -275,6 +366,8 @@ void SensorWindow::Place(int u) {
   top += 2 * row + u;
   Move(Control(kCalculate), fieldLeft, top, calculateWidth, row + u);
   Move(Control(kFit), fieldLeft + fieldWidth - fitWidth, top, fitWidth, row + u);
+  top += row + 3 * u;
+  Move(Control(kCheck), fieldLeft + fieldWidth - checkWidth, top, checkWidth, row + u);
   top += row + 3 * u;
   RECT frame{0, 0, fieldLeft + fieldWidth + 2 * u, top};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
@@ -309,6 +402,9 @@ void SensorWindow::Command(int id, int code) {
     case kC:
       if (code == EN_CHANGE && !filling_) Run(&SensorWindowLogic::OwnValueEdited);
       break;
+    case kLeads:
+      if (code == EN_CHANGE && !filling_) Run(&SensorWindowLogic::LeadsEdited);
+      break;
     case kToTemperature:
     case kToResistance:
       if (code == BN_CLICKED && SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED) {
@@ -320,6 +416,9 @@ void SensorWindow::Command(int id, int code) {
       break;
     case kFit:
       if (code == BN_CLICKED) logic_.FitClicked();
+      break;
+    case kCheck:
+      if (code == BN_CLICKED) logic_.CheckClicked();
       break;
     default:
       break;
@@ -337,6 +436,9 @@ LRESULT SensorWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case kFitClosed:
       fit_.reset();
+      return 0;
+    case kCheckClosed:
+      check_.reset();
       return 0;
     case WM_SETTINGCHANGE:
       if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
@@ -363,6 +465,7 @@ int SensorWindow::IdOf(SensorControl control) {
     case SensorControl::kC: return kC;
     case SensorControl::kValue: return kValue;
     case SensorControl::kResult: return kResult;
+    case SensorControl::kLeads: return kLeads;
   }
   return kValue;
 }
@@ -429,6 +532,18 @@ void SensorWindow::OpenFitWindow() {
       [self] { PostMessageW(self, kFitClosed, 0, 0); });
   ShowWindow(fit_->Handle(), SW_SHOWNORMAL);
   SetFocus(fit_->Control(FitWindow::kPoints));
+}
+
+void SensorWindow::OpenCheckWindow() {
+  if (check_) {
+    SetForegroundWindow(check_->Handle());
+    return;
+  }
+  HWND self = hwnd_;
+  check_ = std::make_unique<CheckWindow>(
+      instance_, services_, [this] { return logic_.Subject(); }, [self] { PostMessageW(self, kCheckClosed, 0, 0); });
+  ShowWindow(check_->Handle(), SW_SHOWNORMAL);
+  SetFocus(check_->Control(CheckWindow::kPoints));
 }
 
 // ---------------------------------------------------------------------------
@@ -523,25 +638,6 @@ void FitWindow::Place(int u) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-namespace {
-
-// A text in the list's font, in pixels.
-int ListTextWidth(HWND list, const std::wstring& text) {
-  return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
-
-// What a column needs besides its text: the list's margins on either side
-// of a cell's and of a header's text.
-int ColumnMargin(HWND list) { return ListTextWidth(list, L"00") + 4; }
-
-// The width a list with columns this wide in all takes, with its frame and
-// a vertical scroll bar.
-int ListWidthFor(int columns) {
-  return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
-}
-
-}  // namespace
-
 int FitWindow::TableWidth() const {
   HWND table = Control(kTable);
   const FitWindowTexts& texts = FitTextsIn(services_.language);
@@ -585,20 +681,12 @@ void FitWindow::SizeColumns() {
 }
 
 void FitWindow::LoadFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const std::optional<std::string> bytes = ReadPointsFile(path);
+  if (!bytes) {
     NotifyUser(Say(services_.language, "The file cannot be opened.", "Файл не открывается."));
     return;
   }
-  std::string bytes;
-  char block[65536];
-  DWORD got = 0;
-  while (bytes.size() < kLargestPointsFile && ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
-    bytes.append(block, got);
-  }
-  CloseHandle(file);
-  logic_.LoadPoints(bytes);
+  logic_.LoadPoints(*bytes);
 }
 
 LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -616,14 +704,7 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
         case kOpen:
           if (HIWORD(wParam) == BN_CLICKED) {
-            wchar_t path[MAX_PATH] = {};
-            OPENFILENAMEW dialog{};
-            dialog.lStructSize = sizeof dialog;
-            dialog.hwndOwner = hwnd_;
-            dialog.lpstrFile = path;
-            dialog.nMaxFile = MAX_PATH;
-            dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-            if (GetOpenFileNameW(&dialog)) LoadFile(path);
+            if (const std::optional<std::wstring> path = AskForPointsFile(hwnd_)) LoadFile(*path);
           }
           break;
         default:
@@ -646,13 +727,9 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return GridWindow::Message(message, wParam, lParam);
     }
-    case WM_DROPFILES: {
-      auto drop = reinterpret_cast<HDROP>(wParam);
-      wchar_t path[MAX_PATH] = {};
-      if (DragQueryFileW(drop, 0, path, MAX_PATH) > 0) LoadFile(path);
-      DragFinish(drop);
+    case WM_DROPFILES:
+      if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
-    }
     case WM_SETTINGCHANGE:
       // The regional settings changed: the next fit reads and writes with
       // the separator they now give, and so do the plot's axes.
@@ -744,8 +821,8 @@ FitWindow::PlotShape FitWindow::ShapeIn(HDC dc, const RECT& client) const {
   shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
   const char32_t separator = logic_.decimalSeparator();
   const double largest = plot_.largestMillikelvin;
-  shape.numbers = {Number(largest, 3, separator), L"0", L"-" + Number(largest, 3, separator),
-                   Number(plot_.lowCelsius, 6, separator), Number(plot_.highCelsius, 6, separator)};
+  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
+                   AxisNumber(plot_.lowCelsius, 6, separator), AxisNumber(plot_.highCelsius, 6, separator)};
   // The points keep off the frame by their own size and its line, so that a
   // point at the end of either axis is drawn whole, inside the frame.
   const int r = std::max(2, line / 5);
@@ -820,6 +897,7 @@ int RunMessageLoop(SensorWindow& window) {
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
     if (got == -1) return 1;
     if (FitWindow* fit = window.Fit(); fit != nullptr && fit->TranslateDialogKey(message)) continue;
+    if (CheckWindow* check = window.Check(); check != nullptr && check->TranslateDialogKey(message)) continue;
     if (window.TranslateDialogKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,51 @@ struct SensorWindowServices {
 SensorWindowServices SystemSensorServices();
 
 class FitWindow;
+class CheckWindow;
+
+// Parts the windows share.
+std::wstring TextOf(HWND hwnd);
+// A multi-line field shows "\r\n" as a line break; the points read with "\n".
+std::wstring WithCrLf(const std::wstring& text);
+// `value` with `digits` significant digits, the shortest way, for an axis,
+// with the separator the fields use.
+std::wstring AxisNumber(double value, int digits, char32_t separator);
+// A points file's bytes (the first 16 MiB at most: a larger file holds no
+// calibration), or nothing when it cannot be opened.
+std::optional<std::string> ReadPointsFile(const std::wstring& path);
+// The file the user picks in the system's Open dialog, if any.
+std::optional<std::wstring> AskForPointsFile(HWND owner);
+// The first file of a drop; finishes the drop.
+std::optional<std::wstring> DroppedFile(HDROP drop);
+// A text in a list view's font, in pixels.
+int ListTextWidth(HWND list, const std::wstring& text);
+// What a column needs besides its text: the list's margins on either side
+// of a cell's and of a header's text.
+int ColumnMargin(HWND list);
+// The width a list with columns this wide in all takes, with its frame and
+// a vertical scroll bar.
+int ListWidthFor(int columns);
+// Measures many texts in a list view's font as ListTextWidth does, with one
+// device context and each character measured once: GDI sets glyphs side by
+// side without kerning, so a text is as wide as its characters together.
+// A thousand rows cost a message each way otherwise.
+class ListTextMeter {
+ public:
+  explicit ListTextMeter(HWND list);
+  ~ListTextMeter();
+  ListTextMeter(const ListTextMeter&) = delete;
+  ListTextMeter& operator=(const ListTextMeter&) = delete;
+  int Width(const std::wstring& text);
+
+ private:
+  int CharacterWidth(wchar_t c);
+
+  HWND list_;
+  HDC dc_;
+  HGDIOBJ oldFont_;
+  std::array<int, 0x500> widths_;  // Latin and Cyrillic; -1 until measured
+  std::vector<std::pair<wchar_t, int>> others_;
+};
 
 // A top-level window laid out on a grid of rows, at the density of its
 // monitor; the base of both windows.
@@ -70,6 +116,8 @@ class GridWindow {
   virtual void Place(int unit) = 0;  // `unit`: one eighth of a row's height, in pixels
   virtual LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
   void Move(HWND control, int left, int top, int width, int height);
+  // Sizes the window so that its client area is `width` by `height`.
+  void SizeClient(int width, int height);
   // The width of `control`'s text in the window font, in pixels.
   int TextWidth(HWND control) const;
 
@@ -93,6 +141,7 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
     kA,
     kB,
     kC,
+    kLeads,
     kToTemperature,
     kToResistance,
     kValue,
@@ -100,6 +149,7 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
     kRange,
     kCalculate,
     kFit,
+    kCheck,
   };
 
   SensorWindow(HINSTANCE instance, SensorWindowServices services);
@@ -110,6 +160,7 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
   HWND ValueLabel() const { return valueLabel_; }
   HWND ResultLabel() const { return resultLabel_; }
   FitWindow* Fit() const { return fit_.get(); }
+  CheckWindow* Check() const { return check_.get(); }
   void Show(int showCommand);
 
  protected:
@@ -133,16 +184,17 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
   void Focus(SensorControl control) override;
   void NotifyUser(std::string_view text) override;
   void OpenFitWindow() override;
-  void OpenCheckWindow() override {}
+  void OpenCheckWindow() override;
 
   static int IdOf(SensorControl control);
 
   SensorWindowServices services_;
   SensorWindowLogic logic_;
-  std::array<HWND, kFit - kSensor + 1> labels_{};
+  std::array<HWND, kCheck - kSensor + 1> labels_{};
   HWND valueLabel_ = nullptr;
   HWND resultLabel_ = nullptr;
   std::unique_ptr<FitWindow> fit_;
+  std::unique_ptr<CheckWindow> check_;
   bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
 };
 

@@ -1,0 +1,492 @@
+#include "ui/win32/check_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <optional>
+#include <utility>
+
+#include "text/number_text.h"
+#include "ui/win32/Unit1.h"
+
+namespace ohmvist::win32 {
+namespace {
+
+constexpr wchar_t kPlotClass[] = L"OhmvistDeviationPlot";
+
+// The band and the points outside it, in colours apart from the points
+// within (the system's highlight).
+constexpr COLORREF kBandColour = RGB(0, 128, 0);
+constexpr COLORREF kOutsideColour = RGB(200, 0, 0);
+
+}  // namespace
+
+CheckWindow::CheckWindow(HINSTANCE instance, SensorWindowServices services, std::function<CheckSubject()> subject,
+                         std::function<void()> closed)
+    : services_(std::move(services)),
+      logic_(*this, services_.language, services_.readSeparator ? services_.readSeparator() : U'.',
+             std::move(subject)),
+      closed_(std::move(closed)) {
+  const CheckWindowTexts& texts = CheckTextsIn(services_.language);
+  Create(instance, L"OhmvistCheck", texts.caption, services_.density);
+  DragAcceptFiles(hwnd_, TRUE);
+  std::size_t label = 0;
+  auto named = [&](std::string_view text) { labels_[label++] = Add(L"STATIC", text, SS_LEFT | SS_NOPREFIX, -1); };
+  named(texts.points);
+  Add(L"EDIT", "",
+      ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_GROUP,
+      kPoints, WS_EX_CLIENTEDGE);
+  SendMessageW(Control(kPoints), EM_SETLIMITTEXT, 0x7FFFFFFE, 0);
+  Add(L"BUTTON", texts.open, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kOpen);
+  named(texts.klass);
+  HWND classes = Add(L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, kClass);
+  for (const std::string_view item : texts.classes) {
+    SendMessageW(classes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  }
+  Add(L"BUTTON", texts.wire, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, kWire);
+  Add(L"BUTTON", texts.film, BS_AUTORADIOBUTTON, kFilm);
+  named(texts.a);
+  Add(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kA, WS_EX_CLIENTEDGE);
+  named(texts.b);
+  Add(L"EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kB, WS_EX_CLIENTEDGE);
+  Add(L"BUTTON", texts.check, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kCheck);
+  defaultButton_ = kCheck;
+  named(texts.table);
+  HWND table = Add(WC_LISTVIEWW, "",
+                   LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
+                   WS_EX_CLIENTEDGE);
+  SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
+    std::wstring header = Wide(texts.columns[i]);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+    // Numbers right-aligned; the verdict, a word, from the left (the first
+    // column of a list view is always left-aligned).
+    column.fmt = i + 1 == texts.columns.size() ? LVCFMT_LEFT : LVCFMT_RIGHT;
+    column.cx = 100;
+    column.pszText = header.data();
+    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+  named(texts.plot);
+  static const ATOM plotClass = [instance] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PlotProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.lpszClassName = kPlotClass;
+    return RegisterClassExW(&wc);
+  }();
+  (void)plotClass;
+  HWND plot = Add(kPlotClass, "", 0, kPlot, WS_EX_CLIENTEDGE);
+  SetWindowLongPtrW(plot, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kSummary);
+
+  filling_ = true;
+  logic_.Start();
+  filling_ = false;
+  LayOut();
+}
+
+void CheckWindow::Place(int u) {
+  const int row = 8 * u;
+  const int left = 2 * u;
+  const int width = std::max(84 * u, TableWidth());
+  const int labelWidth = 18 * u;
+  const int fieldLeft = left + labelWidth + 2 * u;
+  const int fieldWidth = std::min(width - labelWidth - 2 * u, 56 * u);
+  int top = 2 * u;
+  std::size_t label = 0;
+  auto title = [&] {
+    Move(labels_[label++], left, top, width, row - u);
+    top += row;
+  };
+  auto field = [&](int id, int height) {
+    Move(labels_[label++], left, top + u, labelWidth, row - u);
+    Move(Control(id), fieldLeft, top, fieldWidth, height);
+    top += row + u;
+  };
+  title();
+  Move(Control(kPoints), left, top, width, 4 * row);
+  top += 4 * row + 2 * u;
+  Move(Control(kOpen), left, top, std::max(26 * u, TextWidth(Control(kOpen)) + 6 * u), row + u);
+  top += row + 3 * u;
+  field(kClass, 8 * row);
+  Move(Control(kWire), fieldLeft, top, fieldWidth / 2 - u, row - u);
+  Move(Control(kFilm), fieldLeft + fieldWidth / 2, top, fieldWidth / 2, row - u);
+  top += row + u;
+  field(kA, row - u);
+  field(kB, row - u);
+  top += u;
+  Move(Control(kCheck), fieldLeft, top, std::max(22 * u, TextWidth(Control(kCheck)) + 6 * u), row + u);
+  top += row + 3 * u;
+  title();
+  Move(Control(kTable), left, top, width, 5 * row);
+  SizeColumns();
+  top += 5 * row + 2 * u;
+  title();
+  Move(Control(kPlot), left, top, width, 7 * row);
+  top += 7 * row + 2 * u;
+  // The summary wraps onto a second line in a narrow window.
+  Move(Control(kSummary), left, top, width, 2 * row - 2 * u);
+  top += 2 * row;
+  SizeClient(left + width + 2 * u, top);
+}
+
+int CheckWindow::TableWidth() const {
+  HWND table = Control(kTable);
+  const CheckWindowTexts& texts = CheckTextsIn(services_.language);
+  const Language language = services_.language;
+  // The widest cells --check writes for common points: a temperature and a
+  // resistance as typed, the sensor's temperature, a deviation and a
+  // tolerance in four decimals, the longest verdict.
+  const std::wstring point = Wide(EncodeUtf8(logic_.decimalSeparator()));
+  const std::array<std::wstring, 6> widest{
+      L"-200" + point + L"00",   L"1000" + point + L"00000", L"-200" + point + L"0000",
+      L"-10" + point + L"0000",  L"10" + point + L"0000",
+      Wide(Say(language, "outside the class's range", "вне диапазона класса"))};
+  int total = 0;
+  for (std::size_t c = 0; c < widest.size(); ++c) {
+    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
+             ColumnMargin(table);
+  }
+  return ListWidthFor(total);
+}
+
+void CheckWindow::SizeColumns() {
+  HWND table = Control(kTable);
+  const CheckWindowTexts& texts = CheckTextsIn(services_.language);
+  const int margin = ColumnMargin(table);
+  std::array<int, 6> widths{};
+  int total = 0;
+  ListTextMeter meter(table);
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    int widest = ListTextWidth(table, Wide(texts.columns[c]));
+    for (const auto& row : cells_) widest = std::max(widest, meter.Width(row[c]));
+    widths[c] = widest + margin;
+    total += widths[c];
+  }
+  // The spare width, if any, shared out, so that the columns fill the list.
+  RECT frame;
+  GetWindowRect(table, &frame);
+  int spare = (frame.right - frame.left) - ListWidthFor(total);
+  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
+    const int share = spare / static_cast<int>(widths.size() - c);
+    widths[c] += share;
+    spare -= share;
+  }
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
+  }
+}
+
+void CheckWindow::LoadFile(const std::wstring& path) {
+  const std::optional<std::string> bytes = ReadPointsFile(path);
+  if (!bytes) {
+    NotifyUser(Say(services_.language, "The file cannot be opened.", "Файл не открывается."));
+    return;
+  }
+  Run([&] { logic_.LoadPoints(*bytes); });
+}
+
+template <typename Handler>
+void CheckWindow::Run(Handler handler) {
+  filling_ = true;
+  handler();
+  filling_ = false;
+}
+
+void CheckWindow::Command(int id, int code) {
+  switch (id) {
+    case IDCANCEL:
+      Close();
+      break;
+    case kOpen:
+      if (code == BN_CLICKED) {
+        if (const std::optional<std::wstring> path = AskForPointsFile(hwnd_)) LoadFile(*path);
+      }
+      break;
+    case kClass:
+      if (code == CBN_SELCHANGE && !filling_) Run([this] { logic_.ClassChanged(); });
+      break;
+    case kWire:
+    case kFilm:
+      if (code == BN_CLICKED && !filling_ && SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        Run([this] { logic_.InputChanged(); });
+      }
+      break;
+    case kPoints:
+    case kA:
+    case kB:
+      if (code == EN_CHANGE && !filling_) Run([this] { logic_.InputChanged(); });
+      break;
+    case kCheck:
+      if (code == BN_CLICKED) Run([this] { logic_.Check(); });
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT CheckWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
+        const auto row = static_cast<std::size_t>(item.iItem);
+        const auto column = static_cast<std::size_t>(item.iSubItem);
+        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 6 && item.cchTextMax > 0) {
+          const std::wstring& text = cells_[row][column];
+          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+          text.copy(item.pszText, n);
+          item.pszText[n] = L'\0';
+        }
+        return 0;
+      }
+      return GridWindow::Message(message, wParam, lParam);
+    }
+    case WM_DROPFILES:
+      if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
+      return 0;
+    case WM_SETTINGCHANGE:
+      // The regional settings changed: a and b, the next check and the
+      // plot's axes take the separator they now give.
+      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
+          services_.readSeparator) {
+        const char32_t separator = services_.readSeparator();
+        Run([&] { logic_.SetDecimalSeparator(separator); });
+        InvalidateRect(Control(kPlot), nullptr, TRUE);
+      }
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    default:
+      return GridWindow::Message(message, wParam, lParam);
+  }
+}
+
+int CheckWindow::IdOf(CheckControl control) {
+  switch (control) {
+    case CheckControl::kPoints: return kPoints;
+    case CheckControl::kClass: return kClass;
+    case CheckControl::kA: return kA;
+    case CheckControl::kB: return kB;
+  }
+  return kPoints;
+}
+
+std::string CheckWindow::PointsText() const { return Utf8(TextOf(Control(kPoints))); }
+
+void CheckWindow::SetPointsText(std::string_view text) {
+  SetWindowTextW(Control(kPoints), WithCrLf(Wide(text)).c_str());
+}
+
+int CheckWindow::ClassItem() const { return static_cast<int>(SendMessageW(Control(kClass), CB_GETCURSEL, 0, 0)); }
+
+void CheckWindow::SetClassItem(int item) { SendMessageW(Control(kClass), CB_SETCURSEL, static_cast<WPARAM>(item), 0); }
+
+bool CheckWindow::FilmChecked() const { return SendMessageW(Control(kFilm), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckWindow::SetFilmChecked(bool film) {
+  SendMessageW(Control(kWire), BM_SETCHECK, film ? BST_UNCHECKED : BST_CHECKED, 0);
+  SendMessageW(Control(kFilm), BM_SETCHECK, film ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CheckWindow::SetElementEnabled(bool enabled) {
+  EnableWindow(Control(kWire), enabled ? TRUE : FALSE);
+  EnableWindow(Control(kFilm), enabled ? TRUE : FALSE);
+}
+
+std::string CheckWindow::Text(CheckControl control) const { return Utf8(TextOf(Control(IdOf(control)))); }
+
+void CheckWindow::SetText(CheckControl control, std::string_view text) {
+  SetWindowTextW(Control(IdOf(control)), Wide(text).c_str());
+}
+
+void CheckWindow::SetToleranceEditable(bool editable) {
+  for (const int id : {kA, kB}) SendMessageW(Control(id), EM_SETREADONLY, editable ? FALSE : TRUE, 0);
+}
+
+void CheckWindow::SetRows(const std::vector<CheckRow>& rows) {
+  cells_.clear();
+  cells_.reserve(rows.size());
+  for (const CheckRow& row : rows) {
+    std::array<std::wstring, 6> cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) cells[c] = Wide(row.cells[c]);
+    cells_.push_back(std::move(cells));
+  }
+  HWND table = Control(kTable);
+  SendMessageW(table, LVM_SETITEMCOUNT, cells_.size(), 0);
+  SizeColumns();
+  InvalidateRect(table, nullptr, TRUE);
+}
+
+void CheckWindow::SetPlot(const DeviationPlot& plot) {
+  plot_ = plot;
+  // Screen readers name the plot by the static before it and take what it
+  // shows, the summary, from its accessible description.
+  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
+  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
+  InvalidateRect(Control(kPlot), nullptr, TRUE);
+}
+
+void CheckWindow::SetSummary(std::string_view text) { SetWindowTextW(Control(kSummary), Wide(text).c_str()); }
+
+void CheckWindow::Focus(CheckControl control) {
+  HWND field = Control(IdOf(control));
+  SetFocus(field);
+  if (control != CheckControl::kClass) SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
+void CheckWindow::NotifyUser(std::string_view text) {
+  if (services_.NotifyUser) services_.NotifyUser(text);
+}
+
+void CheckWindow::Close() {
+  ShowWindow(hwnd_, SW_HIDE);
+  if (closed_) closed_();
+}
+
+LRESULT CALLBACK CheckWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (auto* window = reinterpret_cast<CheckWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+      window->PaintPlot(hwnd, dc);
+    }
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+CheckWindow::PlotShape CheckWindow::Shape() const {
+  HWND plot = Control(kPlot);
+  RECT client;
+  GetClientRect(plot, &client);
+  HDC dc = GetDC(plot);
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  PlotShape shape = ShapeIn(dc, client);
+  SelectObject(dc, oldFont);
+  ReleaseDC(plot, dc);
+  return shape;
+}
+
+CheckWindow::PlotShape CheckWindow::ShapeIn(HDC dc, const RECT& client) const {
+  PlotShape shape;
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = 7 * metrics.tmAveCharWidth + 6;
+  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
+  const char32_t separator = logic_.decimalSeparator();
+  const double largest = plot_.largestDeviation;
+  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
+                   AxisNumber(plot_.lowCelsius, 6, separator), AxisNumber(plot_.highCelsius, 6, separator)};
+  // The points keep off the frame by their own size and its line, and the
+  // largest deviation off the frame by a tenth of the height, so that the
+  // band and the points at either end are drawn whole, inside the frame.
+  const int r = std::max(2, line / 5);
+  const RECT& frame = shape.frame;
+  const double x0 = frame.left + r + 2, x1 = frame.right - r - 3;
+  const double margin = (frame.bottom - frame.top) / 10.0;
+  const double y0 = frame.top + r + 2 + margin, y1 = frame.bottom - r - 3 - margin;
+  if (x1 - x0 < 4 || y1 - y0 < 4) return shape;
+  shape.topRow = static_cast<int>(std::lround(y0));
+  shape.zeroRow = static_cast<int>(std::lround((y0 + y1) / 2));
+  shape.bottomRow = static_cast<int>(std::lround(y1));
+  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius;
+  const auto x = [&](double celsius) {
+    return static_cast<int>(std::lround(x0 + (celsius - lowT) / (highT - lowT) * (x1 - x0)));
+  };
+  const auto y = [&](double deviation) {
+    return static_cast<int>(std::lround((y0 + y1) / 2 - deviation / largest * (y1 - y0) / 2));
+  };
+  for (const DeviationPlot::BandCorner& corner : plot_.band) {
+    shape.upper.push_back(POINT{x(corner.celsius), y(corner.halfWidth)});
+    shape.lower.push_back(POINT{x(corner.celsius), y(-corner.halfWidth)});
+  }
+  for (const DeviationPlot::Point& p : plot_.points) {
+    const int px = x(p.celsius), py = y(p.deviation);
+    (p.within ? shape.within : shape.outside).push_back(RECT{px - r, py - r, px + r + 1, py + r + 1});
+  }
+  return shape;
+}
+
+void CheckWindow::PaintPlot(HWND plot, HDC dc) const {
+  RECT client;
+  GetClientRect(plot, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  if (plot_.points.empty()) return;
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  const PlotShape shape = ShapeIn(dc, client);
+  const RECT& area = shape.frame;
+  if (shape.within.empty() && shape.outside.empty()) {
+    SelectObject(dc, oldFont);
+    return;
+  }
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = area.left - client.left;
+  const int zero = shape.zeroRow;
+  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, frame);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, area.left, area.top, area.right, area.bottom);
+  MoveToEx(dc, area.left, zero, nullptr);
+  LineTo(dc, area.right, zero);
+  auto text = [&](const std::wstring& s, RECT r, UINT format) {
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  const CheckWindowTexts& texts = CheckTextsIn(services_.language);
+  // Each number on the deviation axis beside its row.
+  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
+  }
+  text(Wide(texts.deviationAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
+  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
+  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
+  text(Wide(texts.celsiusAxis), RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line},
+       DT_CENTER);
+  // The band: two broken lines through its corners.
+  HPEN band = CreatePen(PS_SOLID, std::max(1, line / 10), kBandColour);
+  SelectObject(dc, band);
+  for (const std::vector<POINT>* edge : {&shape.upper, &shape.lower}) {
+    for (std::size_t i = 0; i < edge->size(); ++i) {
+      if (i == 0) {
+        MoveToEx(dc, (*edge)[i].x, (*edge)[i].y, nullptr);
+      } else {
+        LineTo(dc, (*edge)[i].x, (*edge)[i].y);
+      }
+    }
+  }
+  // Points within as round dots, those outside as squares of another colour.
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+  SelectObject(dc, dot);
+  for (const RECT& m : shape.within) Ellipse(dc, m.left, m.top, m.right, m.bottom);
+  HBRUSH square = CreateSolidBrush(kOutsideColour);
+  SelectObject(dc, square);
+  for (const RECT& m : shape.outside) Rectangle(dc, m.left, m.top, m.right, m.bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldFont);
+  DeleteObject(square);
+  DeleteObject(dot);
+  DeleteObject(band);
+  DeleteObject(frame);
+}
+
+}  // namespace ohmvist::win32
