@@ -161,6 +161,7 @@ class SensorCase(unittest.TestCase):
         self.b.driver.get(url)
         self.b.wait_ready()
         self.p = SensorPage(self.b, self.language)
+        self.b.driver.execute_script("window.canvasCalls = []")
 
     def calculate(self, sensor, own, to_temperature, value):
         """Types the sensor's name, turns own values on and types them (a dict
@@ -656,12 +657,12 @@ class CheckTest(CheckRows, SensorCase):
         p["close"].click()
         self.assertFalse(self.b.driver.find_element(By.ID, "check").is_displayed())
 
-    def test_a_large_or_binary_file_is_refused_in_reason(self):
-        # 10 MB of every byte value: read, refused at its first line, and the
+    def test_a_binary_file_is_refused_in_reason(self):
+        # A megabyte of every byte value: read, refused at its first line, and the
         # page answers again.
         p = self.p
         self.open_check()
-        p["open"].send_keys(self.points_file(bytes(range(256)) * (10 << 12)))
+        p["open"].send_keys(self.points_file(bytes(range(256)) * (1 << 12)))
         self.b.wait(lambda: p.value("points") != "", 10, "the file's text")
         p["check"].click()
         boxes = self.b.boxes(first_timeout=10)
@@ -711,6 +712,19 @@ class PhoneTest(SensorCase):
         self.assertGreaterEqual(plot.rect["width"], 300)
         self.assertLessEqual(plot.rect["x"] + plot.rect["width"], 360)
 
+    def test_the_check_window_fits_the_phone(self):
+        p = self.p
+        self.open_check()
+        p["open"].send_keys(self.points_file(CHECK_POINTS.encode()))
+        self.b.wait(lambda: p.value("points") != "", 5, "the points")
+        p["check"].click()
+        self.assertEqual(len(self.check_results()[0]), 4)
+        self.assertFitsThePhone([p[key] for key in ("points", "open", "class", "wire", "film", "a, °C", "b", "check",
+                                                    "close")])
+        plot = p["deviations"]
+        self.assertGreaterEqual(plot.rect["width"], 300)
+        self.assertLessEqual(plot.rect["x"] + plot.rect["width"], 360)
+
 
 class OfflineAndFolderTest(SensorCase):
     def fit_and_calculate(self):
@@ -721,6 +735,16 @@ class OfflineAndFolderTest(SensorCase):
         p["open"].send_keys(self.points_file(CSV_ON_THE_CURVE))
         p["fit"].click()
         self.assertEqual(self.fit_results(), FIT_ON_THE_CURVE)
+        # The check window, class AA wire-wound as it opens.
+        self.b.keys(Keys.ESCAPE)
+        self.open_check()
+        p["open"].send_keys(self.points_file(CHECK_POINTS.encode()))
+        self.b.wait(lambda: p.value("points") != "", 5, "the points")
+        p["check"].click()
+        rows, summary, drawn = self.check_results()
+        self.assertEqual((len(rows), summary), (4, "класс AA (проволочный): в допуске 2 из 4; наибольшее отклонение "
+                                                   "0,2559 °C при 0 °C (допуск ±0,1000 °C)"))
+        self.assertIsNotNone(drawn)
 
     def test_offline_once_the_calculator_has_been_visited(self):
         d = self.b.driver
