@@ -698,7 +698,8 @@ class PhoneTest(SensorCase):
 
     def test_both_windows_fit_the_phone(self):
         p = self.p
-        self.assertFitsThePhone([p[key] for key in ("sensor", "own", "r0", "A", "B", "C", "calculate", "open fit")] +
+        self.assertFitsThePhone([p[key] for key in ("sensor", "own", "r0", "A", "B", "C", "leads", "calculate",
+                                                    "open fit", "open check")] +
                                 [p.radio(True), p.radio(False), p.quantity(readonly=False), p.quantity(True)])
         self.assertEqual(self.calculate("Pt100", None, True, "138,5055"), [])
         self.assertEqual(p.quantity(readonly=True).get_attribute("value"), "100,0000")

@@ -187,7 +187,9 @@ class CheckPageView final : public ohmvist::CheckWindowView {
   void SetRows(const std::vector<ohmvist::CheckRow>& rows) override {
     std::string text;
     for (const ohmvist::CheckRow& row : rows) {
-      for (std::size_t i = 0; i < row.cells.size(); ++i) text += row.cells[i] + (i + 1 < row.cells.size() ? '\t' : '\n');
+      for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        text += row.cells[i] + (i + 1 < row.cells.size() ? '\t' : '\n');
+      }
     }
     JsSetCheckRows(text.data(), Length(text));
   }
@@ -235,8 +237,8 @@ void SetTexts(Language language) {
   const CheckWindowTexts& k = ohmvist::CheckTextsIn(language);
   const std::pair<const char*, std::string_view> labels[] = {
       {"sensor-caption", s.caption}, {"sensor-name-label", s.sensor}, {"own-values-label", s.ownValues},
-      {"own-r0-label", s.r0}, {"own-a-label", s.a}, {"own-b-label", s.b}, {"own-c-label", s.c}, {"leads-label", s.leads},
-      {"to-temperature-label", s.toTemperature}, {"to-resistance-label", s.toResistance},
+      {"own-r0-label", s.r0}, {"own-a-label", s.a}, {"own-b-label", s.b}, {"own-c-label", s.c},
+      {"leads-label", s.leads}, {"to-temperature-label", s.toTemperature}, {"to-resistance-label", s.toResistance},
       {"calculate", s.calculate}, {"open-fit", s.fit}, {"open-check", s.check},
       {"fit-caption", f.caption}, {"points-label", f.points}, {"open-file-label", f.open},
       {"fit-points", f.fit}, {"fit-r0-label", f.r0}, {"fit-a-label", f.a}, {"fit-b-label", f.b},
