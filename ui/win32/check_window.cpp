@@ -115,8 +115,10 @@ void CheckWindow::Place(int u) {
   Move(Control(kOpen), left, top, std::max(26 * u, TextWidth(Control(kOpen)) + 6 * u), row + u);
   top += row + 3 * u;
   field(kClass, 8 * row);
-  Move(Control(kWire), fieldLeft, top, fieldWidth / 2 - u, row - u);
-  Move(Control(kFilm), fieldLeft + fieldWidth / 2, top, fieldWidth / 2, row - u);
+  // Each radio button as wide as its circle and its whole text.
+  const int wireWidth = std::max(fieldWidth / 2 - u, TextWidth(Control(kWire)) + 7 * u);
+  Move(Control(kWire), fieldLeft, top, wireWidth, row - u);
+  Move(Control(kFilm), fieldLeft + wireWidth + u, top, TextWidth(Control(kFilm)) + 7 * u, row - u);
   top += row + u;
   field(kA, row - u);
   field(kB, row - u);

@@ -108,9 +108,9 @@ bool CheckShot(const wchar_t* path) {
   SendMessageW(window.Control(SensorWindow::kCheck), BM_CLICK, 0, 0);
   CheckWindow* check = window.Check();
   if (check == nullptr) return false;
+  // (No comment line: Wine's edit control fails on Cyrillic text in this prefix.)
   SetWindowTextW(check->Control(CheckWindow::kPoints),
-                 L"# Pt100, двухпроводная линия 0,69 Ом\r\n-50 81,02\r\n0 100,72\r\n100 139,37\r\n"
-                 L"200 176,48\r\n300 212,74\r\n");
+                 L"-50 81,02\r\n0 100,72\r\n100 139,37\r\n200 176,48\r\n300 212,74\r\n");
   SendMessageW(check->Control(CheckWindow::kClass), CB_SETCURSEL, 1, 0);
   SendMessageW(check->Handle(), WM_COMMAND, MAKEWPARAM(CheckWindow::kClass, CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(check->Control(CheckWindow::kClass)));
