@@ -21,16 +21,6 @@ constexpr CheckWindowTexts kEnglishTexts{
     {"t, °C", "R, Ω", "Sensor's T, °C", "Δt, °C", "Tolerance, °C", "Verdict"}, "Deviation plot", "t, °C",
     "Δt, °C"};
 
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> parts;
-  while (!text.empty()) {
-    const std::size_t end = text.find(at);
-    parts.push_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return parts;
-}
-
 // An exact number as plain text with `separator`, with at least
 // `leastDecimals` decimals.
 std::string PlainText(const ExactNumber& x, char32_t separator, int leastDecimals = 0) {
@@ -45,18 +35,13 @@ std::string PlainText(const ExactNumber& x, char32_t separator, int leastDecimal
   return text + digits.substr(0, point) + EncodeUtf8(separator) + digits.substr(point);
 }
 
-double Approximately(std::string_view text, char32_t separator) {
-  const std::optional<Extended> value = ParseNumber(text, separator);
-  return value ? static_cast<double>(value->ToFloat()) : 0.0;
-}
-
-double Approximately(const ExactNumber& x) { return Approximately(PlainText(x, U'.'), U'.'); }
+double Approximately(const ExactNumber& x) { return PlotNumber(PlainText(x, U'.'), U'.'); }
 
 DeviationPlot PlotOf(const CheckParts& parts, const Tolerance& tolerance, char32_t separator) {
   DeviationPlot plot;
   plot.description = parts.summary;
   for (const CheckRow& row : parts.rows) {
-    plot.points.push_back({Approximately(row.cells[0], separator), Approximately(row.cells[3], separator),
+    plot.points.push_back({PlotNumber(row.cells[0], separator), PlotNumber(row.cells[3], separator),
                            row.within});
   }
   if (plot.points.empty()) return plot;
@@ -95,8 +80,8 @@ const CheckWindowTexts& CheckTextsIn(Language language) {
 CheckParts SplitCheckOutput(std::string_view output, Language language) {
   CheckParts parts;
   const std::string_view within = Say(language, "within", "в допуске");
-  for (const std::string_view line : Split(output, '\n')) {
-    const std::vector<std::string_view> cells = Split(line, '\t');
+  for (const std::string_view line : SplitAt(output, '\n')) {
+    const std::vector<std::string_view> cells = SplitAt(line, '\t');
     if (cells.size() != 6) {
       parts.summary = std::string(line);
       continue;
