@@ -2,7 +2,6 @@
 // (wire-wound), the table filled and the plot drawn (the window rendered into
 // a pixmap, as the screen would get it). Some points lie outside the class's
 // range, so both kinds of mark are drawn.
-#include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -10,15 +9,13 @@
 #include <QTableWidget>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
+#include "bench/sensor/qt_bench.h"
 #include "bench/sensor/thousand_points.h"
-#include "ui/qt/sensor_dialogs.h"
 
 namespace {
 
 void BM_QtCheckAndPlotThousandPoints(benchmark::State& state) {
-  ohmvist::SensorDialogServices services{[](std::string_view) { std::abort(); }, ohmvist::Language::kEnglish, U'.'};
+  const ohmvist::SensorDialogServices services = ohmvist::bench::QtBenchServices();
   // The check window asks the sensor window, which starts on Pt100, for its sensor.
   ohmvist::SensorDialog sensor(services);
   sensor.check->click();
@@ -35,11 +32,3 @@ void BM_QtCheckAndPlotThousandPoints(benchmark::State& state) {
 BENCHMARK(BM_QtCheckAndPlotThousandPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

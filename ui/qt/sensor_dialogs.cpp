@@ -26,6 +26,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "ui/qt/qt_services.h"
 
@@ -64,63 +66,176 @@ class PointsEdit : public QPlainTextEdit {
   }
 };
 
+// Takes a dragged file for the points field: a local file dropped on it goes
+// to `load` by its path, in place of Qt inserting the file's address.
+class FileDropFilter : public QObject {
+ public:
+  FileDropFilter(std::function<void(const QString&)> load, QObject* parent)
+      : QObject(parent), load_(std::move(load)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (drag->mimeData()->hasUrls()) {
+        drag->acceptProposedAction();
+        return true;
+      }
+    } else if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QList<QUrl> urls = drop->mimeData()->urls();
+      if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        load_(urls.front().toLocalFile());
+        drop->acceptProposedAction();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(const QString&)> load_;
+};
+
+// The points field of the fit and check windows: Tab moves on, Enter starts
+// a new line, and a file dropped on the field goes to `load` by its path.
+QPlainTextEdit* PointsField(const std::function<void(const QString&)>& load, QDialog* dialog) {
+  auto* points = new PointsEdit(dialog);
+  points->setTabChangesFocus(true);
+  auto* drops = new FileDropFilter(load, points);
+  points->installEventFilter(drops);
+  points->viewport()->installEventFilter(drops);
+  points->setAcceptDrops(true);
+  return points;
+}
+
+// The Open button beside a points field: the file chosen goes to `load` by
+// its path. Enter stays with the window's default button.
+QPushButton* OpenButton(std::string_view text, std::function<void(const QString&)> load, QDialog* dialog) {
+  auto* open = new QPushButton(Q(text), dialog);
+  open->setAutoDefault(false);
+  QObject::connect(open, &QPushButton::clicked, dialog, [dialog, title = Q(text), load = std::move(load)] {
+    const QString path = QFileDialog::getOpenFileName(dialog, title);
+    if (!path.isEmpty()) load(path);
+  });
+  return open;
+}
+
+// A file's first bytes, up to the largest points file; nothing, once the
+// user has been told why, when it cannot be opened.
+std::optional<QByteArray> ReadPointsFile(const QString& path, const NotifyUserFn& notifyUser) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    notifyUser(U8(file.errorString()));
+    return std::nullopt;
+  }
+  return file.read(kLargestPointsFile);
+}
+
+std::string_view View(const QByteArray& bytes) {
+  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// A read-only table of results with its column headers, named for screen readers.
+template <std::size_t N>
+QTableWidget* ResultTable(std::string_view name, const std::array<std::string_view, N>& columns, QWidget* parent) {
+  auto* table = new QTableWidget(0, static_cast<int>(N), parent);
+  table->setAccessibleName(Q(name));
+  QStringList headers;
+  for (const std::string_view column : columns) headers << Q(column);
+  table->setHorizontalHeaderLabels(headers);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->verticalHeader()->setVisible(false);
+  table->horizontalHeader()->setStretchLastSection(true);
+  return table;
+}
+
 }  // namespace
 
-ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
-    : QWidget(parent), texts_(texts), separator_(decimalSeparator) {
-  setAccessibleName(Q(texts.plot));
+AxisPlotWidget::AxisPlotWidget(std::string_view name, char32_t decimalSeparator, QWidget* parent)
+    : QWidget(parent), separator_(decimalSeparator) {
+  setAccessibleName(Q(name));
   setMinimumSize(240, 140);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-void ResidualPlotWidget::SetPlot(const ResidualPlot& plot) {
-  plot_ = plot;
-  setAccessibleDescription(Q(plot.description));
+void AxisPlotWidget::SetDecimalSeparator(char32_t separator) {
+  separator_ = separator;
   update();
 }
 
-QString ResidualPlotWidget::Number(double value, int digits) const {
+void AxisPlotWidget::Describe(std::string_view description) {
+  setAccessibleDescription(Q(description));
+  update();
+}
+
+QString AxisPlotWidget::Number(double value, int digits) const {
   // Qt writes a full stop, whatever the window's separator.
   QString text = QString::number(value, 'g', digits);
   return text.replace(QLatin1Char('.'), QString::fromUcs4(&separator_, 1));
 }
 
-ResidualPlotWidget::AxisNumbers ResidualPlotWidget::axisNumbers() const {
-  const QString top = Number(plot_.largestMillikelvin, 3);
-  return {top, QStringLiteral("0"), QStringLiteral("-") + top, Number(plot_.lowCelsius, 6),
-          Number(plot_.highCelsius, 6)};
+AxisPlotWidget::AxisNumbers AxisPlotWidget::NumbersFor(double largest, double low, double high) const {
+  const QString top = Number(largest, 3);
+  return {top, QStringLiteral("0"), QStringLiteral("-") + top, Number(low, 6), Number(high, 6)};
 }
 
-void ResidualPlotWidget::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+std::optional<QRect> AxisPlotWidget::Frame(QPainter& painter, bool anything) const {
   painter.fillRect(rect(), palette().base());
-  if (plot_.points.empty()) return;
+  if (!anything) return std::nullopt;
   const QFontMetrics metrics(font());
   const int left = metrics.horizontalAdvance(QStringLiteral("-00000.0")) + 8;
   const int bottom = metrics.height() * 2 + 6;
   const QRect area(left, metrics.height() + 4, width() - left - 8, height() - bottom - metrics.height() - 4);
-  if (area.width() < 10 || area.height() < 10) return;
+  if (area.width() < 10 || area.height() < 10) return std::nullopt;
+  return area;
+}
+
+void AxisPlotWidget::DrawAxes(QPainter& painter, const QRect& area, const Axes& axes) const {
+  const QFontMetrics metrics(font());
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(area);
+  painter.drawLine(QPointF(area.left(), axes.zeroY), QPointF(area.right(), axes.zeroY));
+  painter.setPen(palette().color(QPalette::Text));
+  const auto leftNumber = [&](double at, const QString& text) {
+    painter.drawText(QRect(0, static_cast<int>(at) - metrics.height() / 2, area.left() - 4, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, text);
+  };
+  leftNumber(axes.topY, axes.numbers.top);
+  leftNumber(axes.zeroY, axes.numbers.zero);
+  leftNumber(axes.bottomY, axes.numbers.bottom);
+  painter.drawText(QRect(0, 0, axes.titleWidth, metrics.height()), Qt::AlignLeft, Q(axes.valueTitle));
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
+                   axes.numbers.low);
+  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
+                   axes.numbers.high);
+  painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
+                   Qt::AlignHCenter, Q(axes.celsiusTitle));
+}
+
+ResidualPlotWidget::ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
+    : AxisPlotWidget(texts.plot, decimalSeparator, parent), texts_(texts) {}
+
+void ResidualPlotWidget::SetPlot(const ResidualPlot& plot) {
+  plot_ = plot;
+  Describe(plot.description);
+}
+
+ResidualPlotWidget::AxisNumbers ResidualPlotWidget::axisNumbers() const {
+  return NumbersFor(plot_.largestMillikelvin, plot_.lowCelsius, plot_.highCelsius);
+}
+
+void ResidualPlotWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const std::optional<QRect> frame = Frame(painter, !plot_.points.empty());
+  if (!frame) return;
+  const QRect area = *frame;
   const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, largest = plot_.largestMillikelvin;
   auto x = [&](double t) { return area.left() + (t - lowT) / (highT - lowT) * area.width(); };
   auto y = [&](double mk) { return area.center().y() - mk / largest * area.height() / 2; };
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(area);
-  painter.drawLine(QPointF(area.left(), y(0)), QPointF(area.right(), y(0)));
-  painter.setPen(palette().color(QPalette::Text));
-  const AxisNumbers numbers = axisNumbers();
-  painter.drawText(QRect(0, area.top() - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, numbers.top);
-  painter.drawText(QRect(0, static_cast<int>(y(0)) - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, numbers.zero);
-  painter.drawText(QRect(0, area.bottom() - metrics.height() / 2, left - 4, metrics.height()),
-                   Qt::AlignRight | Qt::AlignVCenter, numbers.bottom);
-  painter.drawText(QRect(0, 0, left, metrics.height()), Qt::AlignLeft, Q(texts_.residualAxis));
-  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
-                   numbers.low);
-  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
-                   numbers.high);
-  painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
-                   Qt::AlignHCenter, Q(texts_.celsiusAxis));
+  DrawAxes(painter, area,
+           {axisNumbers(), static_cast<double>(area.top()), y(0), static_cast<double>(area.bottom()),
+            texts_.residualAxis, area.left(), texts_.celsiusAxis});
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(palette().color(QPalette::Highlight));
   painter.setPen(Qt::NoPen);
@@ -135,15 +250,11 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   setWindowTitle(Q(texts.caption));
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QGridLayout(this);
-  points = new PointsEdit(this);
-  points->setTabChangesFocus(true);
-  points->installEventFilter(this);
-  points->viewport()->installEventFilter(this);
-  points->setAcceptDrops(true);
+  const auto load = [this](const QString& path) { LoadFile(path); };
+  points = PointsField(load, this);
   layout->addWidget(LabelFor(texts.points, points, this), 0, 0, 1, 2);
   layout->addWidget(points, 1, 0, 1, 2);
-  open = new QPushButton(Q(texts.open), this);
-  open->setAutoDefault(false);
+  open = OpenButton(texts.open, load, this);
   fit = new QPushButton(Q(texts.fit), this);
   fit->setDefault(true);
   auto* buttons = new QHBoxLayout;
@@ -158,14 +269,7 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
     layout->addWidget(LabelFor(names[i], values[i], this), 3 + static_cast<int>(i), 0);
     layout->addWidget(values[i], 3 + static_cast<int>(i), 1);
   }
-  table = new QTableWidget(0, 4, this);
-  table->setAccessibleName(Q(texts.table));
-  QStringList headers;
-  for (const std::string_view column : texts.columns) headers << Q(column);
-  table->setHorizontalHeaderLabels(headers);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->verticalHeader()->setVisible(false);
-  table->horizontalHeader()->setStretchLastSection(true);
+  table = ResultTable(texts.table, texts.columns, this);
   layout->addWidget(new QLabel(Q(texts.table), this), 7, 0, 1, 2);
   layout->addWidget(table, 8, 0, 1, 2);
   plot = new ResidualPlotWidget(texts, services_.decimalSeparator, this);
@@ -175,40 +279,11 @@ FitDialog::FitDialog(SensorDialogServices services, std::function<void(const Fit
   layout->addWidget(use, 10, 1, Qt::AlignRight);
   connect(fit, &QPushButton::clicked, this, [this] { logic_.Fit(); });
   connect(use, &QPushButton::clicked, this, [this] { logic_.Use(); });
-  connect(open, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, Q(FitTextsIn(services_.language).open));
-    if (!path.isEmpty()) LoadFile(path);
-  });
   resize(520, 640);
 }
 
 void FitDialog::LoadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    NotifyUser(U8(file.errorString()));
-    return;
-  }
-  const QByteArray bytes = file.read(kLargestPointsFile);
-  logic_.LoadPoints(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-bool FitDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-    auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (drag->mimeData()->hasUrls()) {
-      drag->acceptProposedAction();
-      return true;
-    }
-  } else if (event->type() == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QList<QUrl> urls = drop->mimeData()->urls();
-    if (!urls.isEmpty() && urls.front().isLocalFile()) {
-      LoadFile(urls.front().toLocalFile());
-      drop->acceptProposedAction();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  if (const std::optional<QByteArray> bytes = ReadPointsFile(path, services_.NotifyUser)) logic_.LoadPoints(View(*bytes));
 }
 
 std::string FitDialog::PointsText() const { return U8(points->toPlainText()); }
@@ -241,69 +316,31 @@ void FitDialog::NotifyUser(std::string_view text) { services_.NotifyUser(text); 
 void FitDialog::Close() { close(); }
 
 DeviationPlotWidget::DeviationPlotWidget(const CheckWindowTexts& texts, char32_t decimalSeparator, QWidget* parent)
-    : QWidget(parent), texts_(texts), separator_(decimalSeparator) {
-  setAccessibleName(Q(texts.plot));
-  setMinimumSize(240, 140);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-}
+    : AxisPlotWidget(texts.plot, decimalSeparator, parent), texts_(texts) {}
 
 void DeviationPlotWidget::SetPlot(const DeviationPlot& plot) {
   plot_ = plot;
-  setAccessibleDescription(Q(plot.description));
-  update();
-}
-
-void DeviationPlotWidget::SetDecimalSeparator(char32_t separator) {
-  separator_ = separator;
-  update();
-}
-
-QString DeviationPlotWidget::Number(double value, int digits) const {
-  // Qt writes a full stop, whatever the window's separator.
-  QString text = QString::number(value, 'g', digits);
-  return text.replace(QLatin1Char('.'), QString::fromUcs4(&separator_, 1));
+  Describe(plot.description);
 }
 
 DeviationPlotWidget::AxisNumbers DeviationPlotWidget::axisNumbers() const {
-  const QString top = Number(plot_.largestDeviation, 3);
-  return {top, QStringLiteral("0"), QStringLiteral("-") + top, Number(plot_.lowCelsius, 6),
-          Number(plot_.highCelsius, 6)};
+  return NumbersFor(plot_.largestDeviation, plot_.lowCelsius, plot_.highCelsius);
 }
 
 void DeviationPlotWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), palette().base());
-  if (plot_.points.empty()) return;
-  const QFontMetrics metrics(font());
-  const int left = metrics.horizontalAdvance(QStringLiteral("-00000.0")) + 8;
-  const int bottom = metrics.height() * 2 + 6;
-  const QRect area(left, metrics.height() + 4, width() - left - 8, height() - bottom - metrics.height() - 4);
-  if (area.width() < 10 || area.height() < 10) return;
+  const std::optional<QRect> frame = Frame(painter, !plot_.points.empty());
+  if (!frame) return;
+  const QRect area = *frame;
   // The largest deviation or band width stays a little inside the frame, so
   // that a point on it is seen whole and the band's lines clear the frame.
   const double lowT = plot_.lowCelsius, highT = plot_.highCelsius, reach = plot_.largestDeviation * 1.1;
   const double inset = 6;
   auto x = [&](double t) { return area.left() + inset + (t - lowT) / (highT - lowT) * (area.width() - 2 * inset); };
   auto y = [&](double dt) { return area.center().y() - dt / reach * area.height() / 2; };
-  painter.setPen(palette().color(QPalette::Mid));
-  painter.drawRect(area);
-  painter.drawLine(QPointF(area.left(), y(0)), QPointF(area.right(), y(0)));
-  painter.setPen(palette().color(QPalette::Text));
-  const AxisNumbers numbers = axisNumbers();
-  const auto leftNumber = [&](double at, const QString& text) {
-    painter.drawText(QRect(0, static_cast<int>(at) - metrics.height() / 2, left - 4, metrics.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, text);
-  };
-  leftNumber(y(plot_.largestDeviation), numbers.top);
-  leftNumber(y(0), numbers.zero);
-  leftNumber(y(-plot_.largestDeviation), numbers.bottom);
-  painter.drawText(QRect(0, 0, width(), metrics.height()), Qt::AlignLeft, Q(texts_.deviationAxis));
-  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignLeft,
-                   numbers.low);
-  painter.drawText(QRect(area.left(), area.bottom() + 2, area.width(), metrics.height()), Qt::AlignRight,
-                   numbers.high);
-  painter.drawText(QRect(area.left(), area.bottom() + 2 + metrics.height(), area.width(), metrics.height()),
-                   Qt::AlignHCenter, Q(texts_.celsiusAxis));
+  DrawAxes(painter, area,
+           {axisNumbers(), y(plot_.largestDeviation), y(0), y(-plot_.largestDeviation), texts_.deviationAxis,
+            width(), texts_.celsiusAxis});
 
   painter.setClipRect(area);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -341,15 +378,11 @@ CheckDialog::CheckDialog(SensorDialogServices services, std::function<CheckSubje
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QGridLayout(this);
   int row = 0;
-  points = new PointsEdit(this);
-  points->setTabChangesFocus(true);
-  points->installEventFilter(this);
-  points->viewport()->installEventFilter(this);
-  points->setAcceptDrops(true);
+  const auto load = [this](const QString& path) { LoadFile(path); };
+  points = PointsField(load, this);
   layout->addWidget(LabelFor(texts.points, points, this), row++, 0, 1, 2);
   layout->addWidget(points, row++, 0, 1, 2);
-  open = new QPushButton(Q(texts.open), this);
-  open->setAutoDefault(false);
+  open = OpenButton(texts.open, load, this);
   layout->addWidget(open, row++, 0, 1, 2, Qt::AlignLeft);
   klass = new QComboBox(this);
   klass->setEditable(false);
@@ -372,14 +405,7 @@ CheckDialog::CheckDialog(SensorDialogServices services, std::function<CheckSubje
   check = new QPushButton(Q(texts.check), this);
   check->setDefault(true);
   layout->addWidget(check, row++, 0, 1, 2, Qt::AlignLeft);
-  table = new QTableWidget(0, static_cast<int>(texts.columns.size()), this);
-  table->setAccessibleName(Q(texts.table));
-  QStringList headers;
-  for (const std::string_view column : texts.columns) headers << Q(column);
-  table->setHorizontalHeaderLabels(headers);
-  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table->verticalHeader()->setVisible(false);
-  table->horizontalHeader()->setStretchLastSection(true);
+  table = ResultTable(texts.table, texts.columns, this);
   layout->addWidget(new QLabel(Q(texts.table), this), row++, 0, 1, 2);
   layout->addWidget(table, row++, 0, 1, 2);
   plot = new DeviationPlotWidget(texts, services_.decimalSeparator, this);
@@ -404,40 +430,11 @@ CheckDialog::CheckDialog(SensorDialogServices services, std::function<CheckSubje
     if (!filling_) logic_.InputChanged();
   });
   connect(check, &QPushButton::clicked, this, [this] { logic_.Check(); });
-  connect(open, &QPushButton::clicked, this, [this] {
-    const QString path = QFileDialog::getOpenFileName(this, Q(CheckTextsIn(services_.language).open));
-    if (!path.isEmpty()) LoadFile(path);
-  });
   resize(620, 720);
 }
 
 void CheckDialog::LoadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    NotifyUser(U8(file.errorString()));
-    return;
-  }
-  const QByteArray bytes = file.read(kLargestPointsFile);
-  logic_.LoadPoints(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
-bool CheckDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
-    auto* drag = static_cast<QDragMoveEvent*>(event);
-    if (drag->mimeData()->hasUrls()) {
-      drag->acceptProposedAction();
-      return true;
-    }
-  } else if (event->type() == QEvent::Drop) {
-    auto* drop = static_cast<QDropEvent*>(event);
-    const QList<QUrl> urls = drop->mimeData()->urls();
-    if (!urls.isEmpty() && urls.front().isLocalFile()) {
-      LoadFile(urls.front().toLocalFile());
-      drop->acceptProposedAction();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
+  if (const std::optional<QByteArray> bytes = ReadPointsFile(path, services_.NotifyUser)) logic_.LoadPoints(View(*bytes));
 }
 
 void CheckDialog::changeEvent(QEvent* event) {

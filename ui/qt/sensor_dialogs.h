@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/conversions.h"
 #include "ui/check_window.h"
@@ -23,6 +25,7 @@
 #include "ui/sensor_window.h"
 
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,32 +43,65 @@ struct SensorDialogServices {
   char32_t decimalSeparator = U'.';
 };
 
+// A plot in a frame with a zero line across it: the value axis's numbers on
+// the left, the temperature axis's below, each axis titled. The numbers are
+// written with the window's decimal separator; what is drawn inside the
+// frame is the kind of plot's own.
+class AxisPlotWidget : public QWidget {
+ public:
+  void SetDecimalSeparator(char32_t separator);
+  QSize sizeHint() const override { return {360, 200}; }
+
+  // The numbers drawn on the axes: the value axis's top, zero and bottom,
+  // the temperature axis's two ends.
+  struct AxisNumbers {
+    QString top, zero, bottom;
+    QString low, high;
+  };
+
+ protected:
+  AxisPlotWidget(std::string_view name, char32_t decimalSeparator, QWidget* parent);
+  // The plot's description for screen readers; the plot is drawn again.
+  void Describe(std::string_view description);
+  // The value axis from `largest` down to minus `largest`, the temperature
+  // axis from `low` to `high`.
+  AxisNumbers NumbersFor(double largest, double low, double high) const;
+  // Clears the widget and gives the frame's place: none when there is
+  // nothing to draw or no room for it.
+  std::optional<QRect> Frame(QPainter& painter, bool anything) const;
+  // The frame and its zero line at height `zeroY`, the value axis's numbers
+  // at `topY`, `zeroY` and `bottomY`, its title `valueTitle` (in a space
+  // `titleWidth` wide) and the temperature axis's numbers and title.
+  struct Axes {
+    AxisNumbers numbers;
+    double topY, zeroY, bottomY;
+    std::string_view valueTitle;
+    int titleWidth;
+    std::string_view celsiusTitle;
+  };
+  void DrawAxes(QPainter& painter, const QRect& area, const Axes& axes) const;
+
+ private:
+  QString Number(double value, int digits) const;
+
+  char32_t separator_;
+};
+
 // Each point's residual against its temperature, a zero line and labelled axes.
-class ResidualPlotWidget : public QWidget {
+class ResidualPlotWidget : public AxisPlotWidget {
  public:
   // The numbers on the axes are written with `decimalSeparator`, as the
   // fitted values beside the plot are.
   ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent);
   void SetPlot(const ResidualPlot& plot);
   const ResidualPlot& plot() const { return plot_; }
-  QSize sizeHint() const override { return {360, 200}; }
-
-  // The numbers drawn on the axes: the residual axis's top, zero and bottom,
-  // the temperature axis's two ends.
-  struct AxisNumbers {
-    QString top, zero, bottom;
-    QString low, high;
-  };
   AxisNumbers axisNumbers() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString Number(double value, int digits) const;
-
   const FitWindowTexts& texts_;
-  char32_t separator_;
   ResidualPlot plot_;
 };
 
@@ -86,9 +122,6 @@ class FitDialog : public QDialog, private FitWindowView {
   // A file's bytes in place of the points, as Open and a drop do.
   void LoadFile(const QString& path);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   std::string PointsText() const override;
   void SetPointsText(std::string_view text) override;
@@ -106,32 +139,21 @@ class FitDialog : public QDialog, private FitWindowView {
 // band as two broken lines, points outside the band drawn apart (hollow
 // squares in another colour), and labelled axes. Its accessible description
 // is the check's summary line.
-class DeviationPlotWidget : public QWidget {
+class DeviationPlotWidget : public AxisPlotWidget {
  public:
   // The numbers on the axes are written with `decimalSeparator`, as the
-  // table's are.
+  // table's are; the deviation axis's top and bottom are the largest size
+  // above and below zero.
   DeviationPlotWidget(const CheckWindowTexts& texts, char32_t decimalSeparator, QWidget* parent);
   void SetPlot(const DeviationPlot& plot);
-  void SetDecimalSeparator(char32_t separator);
   const DeviationPlot& plot() const { return plot_; }
-  QSize sizeHint() const override { return {360, 200}; }
-
-  // The numbers drawn on the axes: the deviation axis's largest size above
-  // and below zero, zero, and the temperature axis's two ends.
-  struct AxisNumbers {
-    QString top, zero, bottom;
-    QString low, high;
-  };
   AxisNumbers axisNumbers() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString Number(double value, int digits) const;
-
   const CheckWindowTexts& texts_;
-  char32_t separator_;
   DeviationPlot plot_;
 };
 
@@ -158,7 +180,6 @@ class CheckDialog : public QDialog, private CheckWindowView {
   void LoadFile(const QString& path);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
