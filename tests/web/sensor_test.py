@@ -634,7 +634,7 @@ class CheckTest(CheckRows, SensorCase):
         p.type_into(p["b"], "abc")
         p["check"].click()
         self.assertEqual(self.b.boxes(), [
-            ("Ohmvist", "неверный допуск «0,1+abc»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С", False)])
+            ("Ohmvist", "неверный допуск «0,10+abc»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С", False)])
         self.b.wait(lambda: self.b.focused() == p["b"], 5, "the focus in b")
         self.assertEqual(self.check_results(), ([], "", None))
 
