@@ -132,6 +132,79 @@ class GridWindow {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// What a plot draws besides its points, in its client area: the frame, the
+// rows of the largest value each way and of zero, and the numbers on the
+// axes (largest, 0, -largest, the lowest and the highest temperature).
+struct PlotFrame {
+  RECT frame{};
+  int topRow = 0, zeroRow = 0, bottomRow = 0;
+  std::vector<std::wstring> numbers;
+};
+
+// Where a plot of values from -largest to largest over a range of
+// temperatures draws, in a device context that has the window font selected.
+// The points keep off the frame by their own size and its line, so that a
+// point at the end of either axis is drawn whole, inside the frame.
+class PlotScale {
+ public:
+  // Fills in `shape`'s frame and numbers, and its rows when the plot fits.
+  // `marginTenths`: how many tenths of the frame's height the largest value
+  // keeps off it besides.
+  PlotScale(HDC dc, const RECT& client, double largest, double lowCelsius, double highCelsius, char32_t separator,
+            int marginTenths, PlotFrame& shape);
+  // False when the frame is too small to draw in (the rows are then 0).
+  bool Fits() const { return fits_; }
+  int X(double celsius) const;
+  int Y(double value) const;
+  // A point's marker, as wide as high, centred on the point.
+  RECT Marker(double celsius, double value) const;
+
+ private:
+  double largest_, lowCelsius_, highCelsius_;
+  double x0_ = 0, x1_ = 0, y0_ = 0, y1_ = 0;
+  int radius_ = 2;
+  bool fits_ = false;
+};
+
+// A grid window with a plot in a child window of its own, painted with GDI:
+// the base of the fit and the check window. The window draws what it plots;
+// this draws the frame and the axes.
+class PlotGridWindow : public GridWindow {
+ protected:
+  PlotGridWindow() = default;
+  // Registers the plot's window class `className` once and adds the plot as
+  // control `id`.
+  HWND AddPlot(const wchar_t* className, int id);
+  // `measure(dc, client)` on the plot's client area, in a device context
+  // that has the window font selected.
+  template <typename Measure>
+  auto MeasurePlot(Measure measure) const {
+    RECT client;
+    GetClientRect(plotWindow_, &client);
+    HDC dc = GetDC(plotWindow_);
+    HGDIOBJ oldFont = SelectObject(dc, font_);
+    auto result = measure(dc, client);
+    SelectObject(dc, oldFont);
+    ReleaseDC(plotWindow_, dc);
+    return result;
+  }
+  // Paints on the cleared plot, with the window font selected, the text in
+  // the window text colour and on a transparent background.
+  virtual void PaintPlot(HDC dc, const RECT& client) const = 0;
+  // The frame, the zero row, each number beside its row or under an end of
+  // the temperature axis, and the titles of both axes.
+  static void DrawAxes(HDC dc, const RECT& client, const PlotFrame& shape, std::string_view valueAxis,
+                       std::string_view celsiusAxis);
+  // The height of a line of text in `dc`'s font.
+  static int LineHeight(HDC dc);
+
+ private:
+  static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint(HWND plot, HDC dc) const;
+
+  HWND plotWindow_ = nullptr;
+};
+
 class SensorWindow final : public GridWindow, private SensorWindowView {
  public:
   enum Id : int {
@@ -198,7 +271,7 @@ class SensorWindow final : public GridWindow, private SensorWindowView {
   bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
 };
 
-class FitWindow final : public GridWindow, private FitWindowView {
+class FitWindow final : public PlotGridWindow, private FitWindowView {
  public:
   enum Id : int { kPoints = 300, kOpen, kFit, kR0, kA, kB, kC, kTable, kPlot, kUse };
 
@@ -208,14 +281,10 @@ class FitWindow final : public GridWindow, private FitWindowView {
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
   const ResidualPlot& Plot() const { return plot_; }
   // Where the plot draws, in its client area: the frame around the points,
-  // the rows of the largest residual each way and of zero, each point's
-  // marker, and the numbers on the axes (largest, 0, -largest, the lowest
-  // and the highest temperature).
-  struct PlotShape {
-    RECT frame{};
-    int topRow = 0, zeroRow = 0, bottomRow = 0;
+  // its rows and numbers (the largest residual each way), and each point's
+  // marker.
+  struct PlotShape : PlotFrame {
     std::vector<RECT> markers;
-    std::vector<std::wstring> numbers;
   };
   PlotShape Shape() const;
   // A file's bytes in place of the points, as Open and a drop do.
@@ -234,8 +303,7 @@ class FitWindow final : public GridWindow, private FitWindowView {
   void NotifyUser(std::string_view text) override;
   void Close() override;
 
-  static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void PaintPlot(HWND plot, HDC dc) const;
+  void PaintPlot(HDC dc, const RECT& client) const override;
   // The shape in a device context that has the window font selected.
   PlotShape ShapeIn(HDC dc, const RECT& client) const;
   // Each column as wide as its header and its widest cell, the spare width
