@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <optional>
 #include <utility>
 
@@ -58,17 +57,8 @@ CheckWindow::CheckWindow(HINSTANCE instance, SensorWindowServices services, std:
                    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
-    std::wstring header = Wide(texts.columns[i]);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    // Numbers right-aligned; the verdict, a word, from the left (the first
-    // column of a list view is always left-aligned).
-    column.fmt = i + 1 == texts.columns.size() ? LVCFMT_LEFT : LVCFMT_RIGHT;
-    column.cx = 100;
-    column.pszText = header.data();
-    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  // Numbers right-aligned; the verdict, a word, from the left.
+  AddColumns(table, texts.columns, texts.columns.size() - 1);
   named(texts.plot);
   AddPlot(kPlotClass, kPlot);
   Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kSummary);
@@ -138,12 +128,7 @@ int CheckWindow::TableWidth() const {
       L"-200" + point + L"00",   L"1000" + point + L"00000", L"-200" + point + L"0000",
       L"-10" + point + L"0000",  L"10" + point + L"0000",
       Wide(Say(language, "outside the class's range", "вне диапазона класса"))};
-  int total = 0;
-  for (std::size_t c = 0; c < widest.size(); ++c) {
-    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
-             ColumnMargin(table);
-  }
-  return ListWidthFor(total);
+  return TableWidthFor(table, texts.columns, widest);
 }
 
 void CheckWindow::SizeColumns() {
@@ -151,26 +136,13 @@ void CheckWindow::SizeColumns() {
   const CheckWindowTexts& texts = CheckTextsIn(services_.language);
   const int margin = ColumnMargin(table);
   std::array<int, 6> widths{};
-  int total = 0;
   ListTextMeter meter(table);
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
     for (const auto& row : cells_) widest = std::max(widest, meter.Width(row[c]));
     widths[c] = widest + margin;
-    total += widths[c];
   }
-  // The spare width, if any, shared out, so that the columns fill the list.
-  RECT frame;
-  GetWindowRect(table, &frame);
-  int spare = (frame.right - frame.left) - ListWidthFor(total);
-  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
-    const int share = spare / static_cast<int>(widths.size() - c);
-    widths[c] += share;
-    spare -= share;
-  }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
-  }
+  SetColumnWidths(table, widths);
 }
 
 void CheckWindow::LoadFile(const std::wstring& path) {
@@ -226,30 +198,16 @@ LRESULT CheckWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-        const auto row = static_cast<std::size_t>(item.iItem);
-        const auto column = static_cast<std::size_t>(item.iSubItem);
-        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 6 && item.cchTextMax > 0) {
-          const std::wstring& text = cells_[row][column];
-          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          text.copy(item.pszText, n);
-          item.pszText[n] = L'\0';
-        }
-        return 0;
-      }
+    case WM_NOTIFY:
+      if (GiveCellText(lParam, kTable, cells_)) return 0;
       return GridWindow::Message(message, wParam, lParam);
-    }
     case WM_DROPFILES:
       if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings changed: a and b, the next check and the
       // plot's axes take the separator they now give.
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         const char32_t separator = services_.readSeparator();
         Run([&] { logic_.SetDecimalSeparator(separator); });
         InvalidateRect(Control(kPlot), nullptr, TRUE);
@@ -323,9 +281,7 @@ void CheckWindow::SetPlot(const DeviationPlot& plot) {
   plot_ = plot;
   // Screen readers name the plot by the static before it and take what it
   // shows, the summary, from its accessible description.
-  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
-  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
-  InvalidateRect(Control(kPlot), nullptr, TRUE);
+  SetPlotDescription(plot.description, services_);
 }
 
 void CheckWindow::SetSummary(std::string_view text) { SetWindowTextW(Control(kSummary), Wide(text).c_str()); }

@@ -134,6 +134,47 @@ int ListWidthFor(int columns) {
   return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
 }
 
+void AddColumns(HWND list, std::span<const std::string_view> headers, std::size_t firstWords) {
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    std::wstring header = Wide(headers[i]);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+    // (The first column of a list view is always left-aligned.)
+    column.fmt = i >= firstWords ? LVCFMT_LEFT : LVCFMT_RIGHT;
+    column.cx = 100;
+    column.pszText = header.data();
+    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+int TableWidthFor(HWND list, std::span<const std::string_view> headers, std::span<const std::wstring> widest) {
+  int total = 0;
+  for (std::size_t c = 0; c < widest.size(); ++c) {
+    total += std::max(ListTextWidth(list, Wide(headers[c])), ListTextWidth(list, widest[c])) + ColumnMargin(list);
+  }
+  return ListWidthFor(total);
+}
+
+void SetColumnWidths(HWND list, std::span<int> widths) {
+  int total = 0;
+  for (const int width : widths) total += width;
+  RECT frame;
+  GetWindowRect(list, &frame);
+  int spare = (frame.right - frame.left) - ListWidthFor(total);
+  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
+    const int share = spare / static_cast<int>(widths.size() - c);
+    widths[c] += share;
+    spare -= share;
+  }
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
+  }
+}
+
+bool RegionalSettingsChanged(LPARAM lParam) {
+  return lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0;
+}
+
 ListTextMeter::ListTextMeter(HWND list) : list_(list), dc_(GetDC(list)) {
   oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
   widths_.fill(-1);
@@ -370,6 +411,12 @@ void PlotGridWindow::Paint(HWND plot, HDC dc) const {
   SelectObject(dc, oldFont);
 }
 
+void PlotGridWindow::SetPlotDescription(const std::string& description, const SensorWindowServices& services) {
+  SetWindowTextW(plotWindow_, Wide(description).c_str());
+  if (services.describe) services.describe(plotWindow_, Wide(description));
+  InvalidateRect(plotWindow_, nullptr, TRUE);
+}
+
 int PlotGridWindow::LineHeight(HDC dc) {
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
@@ -557,8 +604,7 @@ LRESULT SensorWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       check_.reset();
       return 0;
     case WM_SETTINGCHANGE:
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         filling_ = true;
         logic_.SetDecimalSeparator(services_.readSeparator());
         filling_ = false;
@@ -691,15 +737,7 @@ FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::fun
                    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
-    std::wstring header = Wide(texts.columns[i]);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    column.fmt = LVCFMT_RIGHT;
-    column.cx = 100;
-    column.pszText = header.data();
-    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  AddColumns(table, texts.columns, texts.columns.size());
   named(texts.plot);
   AddPlot(L"OhmvistResidualPlot", kPlot);
   Add(L"BUTTON", texts.use, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kUse);
@@ -751,12 +789,7 @@ int FitWindow::TableWidth() const {
   const std::wstring point = Wide(EncodeUtf8(logic_.decimalSeparator()));
   const std::array<std::wstring, 4> widest{L"-200" + point + L"000", L"1000" + point + L"00000",
                                            L"1000" + point + L"00000000", L"-100" + point + L"000"};
-  int total = 0;
-  for (std::size_t c = 0; c < widest.size(); ++c) {
-    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
-             ColumnMargin(table);
-  }
-  return ListWidthFor(total);
+  return TableWidthFor(table, texts.columns, widest);
 }
 
 void FitWindow::SizeColumns() {
@@ -764,25 +797,12 @@ void FitWindow::SizeColumns() {
   const FitWindowTexts& texts = FitTextsIn(services_.language);
   const int margin = ColumnMargin(table);
   std::array<int, 4> widths{};
-  int total = 0;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
     for (const auto& row : cells_) widest = std::max(widest, ListTextWidth(table, row[c]));
     widths[c] = widest + margin;
-    total += widths[c];
   }
-  // The spare width, if any, shared out, so that the columns fill the list.
-  RECT frame;
-  GetWindowRect(table, &frame);
-  int spare = (frame.right - frame.left) - ListWidthFor(total);
-  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
-    const int share = spare / static_cast<int>(widths.size() - c);
-    widths[c] += share;
-    spare -= share;
-  }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
-  }
+  SetColumnWidths(table, widths);
 }
 
 void FitWindow::LoadFile(const std::wstring& path) {
@@ -816,30 +836,16 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-        const auto row = static_cast<std::size_t>(item.iItem);
-        const auto column = static_cast<std::size_t>(item.iSubItem);
-        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 4 && item.cchTextMax > 0) {
-          const std::wstring& text = cells_[row][column];
-          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          text.copy(item.pszText, n);
-          item.pszText[n] = L'\0';
-        }
-        return 0;
-      }
+    case WM_NOTIFY:
+      if (GiveCellText(lParam, kTable, cells_)) return 0;
       return GridWindow::Message(message, wParam, lParam);
-    }
     case WM_DROPFILES:
       if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings changed: the next fit reads and writes with
       // the separator they now give, and so do the plot's axes.
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         logic_.SetDecimalSeparator(services_.readSeparator());
         InvalidateRect(Control(kPlot), nullptr, TRUE);
       }
@@ -880,9 +886,7 @@ void FitWindow::SetPlot(const ResidualPlot& plot) {
   plot_ = plot;
   // Screen readers name the plot by the static before it, and take what it
   // shows from its accessible description, with its text as before.
-  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
-  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
-  InvalidateRect(Control(kPlot), nullptr, TRUE);
+  SetPlotDescription(plot.description, services_);
 }
 
 void FitWindow::NotifyUser(std::string_view text) {

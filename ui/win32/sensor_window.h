@@ -16,11 +16,16 @@
 #endif
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/conversions.h"
@@ -71,6 +76,35 @@ int ColumnMargin(HWND list);
 // The width a list with columns this wide in all takes, with its frame and
 // a vertical scroll bar.
 int ListWidthFor(int columns);
+// Adds a column to a report list for each header: numbers right-aligned,
+// the columns from `firstWords` on, which hold words, from the left.
+void AddColumns(HWND list, std::span<const std::string_view> headers, std::size_t firstWords);
+// The width a list takes whose columns are as wide as their header and the
+// widest text each holds, `widest`.
+int TableWidthFor(HWND list, std::span<const std::string_view> headers, std::span<const std::wstring> widest);
+// Makes the columns of a list `widths` wide, with the spare width of the
+// list, if any, shared out, so that the columns fill it.
+void SetColumnWidths(HWND list, std::span<int> widths);
+// Answers a WM_NOTIFY that asks for the text of a cell of the virtual list
+// `listId` from `cells`; false when the message is another.
+template <std::size_t Columns>
+bool GiveCellText(LPARAM notification, int listId, const std::vector<std::array<std::wstring, Columns>>& cells) {
+  const auto* header = reinterpret_cast<const NMHDR*>(notification);
+  if (header->idFrom != static_cast<UINT_PTR>(listId) || header->code != LVN_GETDISPINFOW) return false;
+  LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(notification)->item;
+  const auto row = static_cast<std::size_t>(item.iItem);
+  const auto column = static_cast<std::size_t>(item.iSubItem);
+  if ((item.mask & LVIF_TEXT) != 0 && row < cells.size() && column < Columns && item.cchTextMax > 0) {
+    const std::wstring& text = cells[row][column];
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
+    text.copy(item.pszText, n);
+    item.pszText[n] = L'\0';
+  }
+  return true;
+}
+// True when a WM_SETTINGCHANGE's `lParam` tells that the regional settings
+// changed.
+bool RegionalSettingsChanged(LPARAM lParam);
 // Measures many texts in a list view's font as ListTextWidth does, with one
 // device context and each character measured once: GDI sets glyphs side by
 // side without kerning, so a text is as wide as its characters together.
@@ -197,6 +231,9 @@ class PlotGridWindow : public GridWindow {
                        std::string_view celsiusAxis);
   // The height of a line of text in `dc`'s font.
   static int LineHeight(HDC dc);
+  // Gives the plot `description` as its text and, for screen readers, as
+  // its accessible description, and draws it again.
+  void SetPlotDescription(const std::string& description, const SensorWindowServices& services);
 
  private:
   static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
