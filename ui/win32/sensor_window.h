@@ -102,9 +102,11 @@ bool GiveCellText(LPARAM notification, int listId, const std::vector<std::array<
   }
   return true;
 }
+
 // True when a WM_SETTINGCHANGE's `lParam` tells that the regional settings
 // changed.
 bool RegionalSettingsChanged(LPARAM lParam);
+
 // Measures many texts in a list view's font as ListTextWidth does, with one
 // device context and each character measured once: GDI sets glyphs side by
 // side without kerning, so a text is as wide as its characters together.
