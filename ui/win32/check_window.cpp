@@ -4,8 +4,6 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cwchar>
 #include <optional>
 #include <utility>
 
@@ -59,30 +57,10 @@ CheckWindow::CheckWindow(HINSTANCE instance, SensorWindowServices services, std:
                    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
-    std::wstring header = Wide(texts.columns[i]);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    // Numbers right-aligned; the verdict, a word, from the left (the first
-    // column of a list view is always left-aligned).
-    column.fmt = i + 1 == texts.columns.size() ? LVCFMT_LEFT : LVCFMT_RIGHT;
-    column.cx = 100;
-    column.pszText = header.data();
-    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  // Numbers right-aligned; the verdict, a word, from the left.
+  AddColumns(table, texts.columns, texts.columns.size() - 1);
   named(texts.plot);
-  static const ATOM plotClass = [instance] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlotProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.lpszClassName = kPlotClass;
-    return RegisterClassExW(&wc);
-  }();
-  (void)plotClass;
-  HWND plot = Add(kPlotClass, "", 0, kPlot, WS_EX_CLIENTEDGE);
-  SetWindowLongPtrW(plot, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  AddPlot(kPlotClass, kPlot);
   Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kSummary);
 
   filling_ = true;
@@ -150,12 +128,7 @@ int CheckWindow::TableWidth() const {
       L"-200" + point + L"00",   L"1000" + point + L"00000", L"-200" + point + L"0000",
       L"-10" + point + L"0000",  L"10" + point + L"0000",
       Wide(Say(language, "outside the class's range", "вне диапазона класса"))};
-  int total = 0;
-  for (std::size_t c = 0; c < widest.size(); ++c) {
-    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
-             ColumnMargin(table);
-  }
-  return ListWidthFor(total);
+  return TableWidthFor(table, texts.columns, widest);
 }
 
 void CheckWindow::SizeColumns() {
@@ -163,26 +136,13 @@ void CheckWindow::SizeColumns() {
   const CheckWindowTexts& texts = CheckTextsIn(services_.language);
   const int margin = ColumnMargin(table);
   std::array<int, 6> widths{};
-  int total = 0;
   ListTextMeter meter(table);
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
     for (const auto& row : cells_) widest = std::max(widest, meter.Width(row[c]));
     widths[c] = widest + margin;
-    total += widths[c];
   }
-  // The spare width, if any, shared out, so that the columns fill the list.
-  RECT frame;
-  GetWindowRect(table, &frame);
-  int spare = (frame.right - frame.left) - ListWidthFor(total);
-  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
-    const int share = spare / static_cast<int>(widths.size() - c);
-    widths[c] += share;
-    spare -= share;
-  }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
-  }
+  SetColumnWidths(table, widths);
 }
 
 void CheckWindow::LoadFile(const std::wstring& path) {
@@ -238,30 +198,16 @@ LRESULT CheckWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-        const auto row = static_cast<std::size_t>(item.iItem);
-        const auto column = static_cast<std::size_t>(item.iSubItem);
-        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 6 && item.cchTextMax > 0) {
-          const std::wstring& text = cells_[row][column];
-          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          text.copy(item.pszText, n);
-          item.pszText[n] = L'\0';
-        }
-        return 0;
-      }
+    case WM_NOTIFY:
+      if (GiveCellText(lParam, kTable, cells_)) return 0;
       return GridWindow::Message(message, wParam, lParam);
-    }
     case WM_DROPFILES:
       if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings changed: a and b, the next check and the
       // plot's axes take the separator they now give.
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         const char32_t separator = services_.readSeparator();
         Run([&] { logic_.SetDecimalSeparator(separator); });
         InvalidateRect(Control(kPlot), nullptr, TRUE);
@@ -335,9 +281,7 @@ void CheckWindow::SetPlot(const DeviationPlot& plot) {
   plot_ = plot;
   // Screen readers name the plot by the static before it and take what it
   // shows, the summary, from its accessible description.
-  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
-  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
-  InvalidateRect(Control(kPlot), nullptr, TRUE);
+  SetPlotDescription(plot.description, services_);
 }
 
 void CheckWindow::SetSummary(std::string_view text) { SetWindowTextW(Control(kSummary), Wide(text).c_str()); }
@@ -357,114 +301,36 @@ void CheckWindow::Close() {
   if (closed_) closed_();
 }
 
-LRESULT CALLBACK CheckWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (auto* window = reinterpret_cast<CheckWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
-      window->PaintPlot(hwnd, dc);
-    }
-    EndPaint(hwnd, &paint);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 CheckWindow::PlotShape CheckWindow::Shape() const {
-  HWND plot = Control(kPlot);
-  RECT client;
-  GetClientRect(plot, &client);
-  HDC dc = GetDC(plot);
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  PlotShape shape = ShapeIn(dc, client);
-  SelectObject(dc, oldFont);
-  ReleaseDC(plot, dc);
-  return shape;
+  return MeasurePlot([this](HDC dc, const RECT& client) { return ShapeIn(dc, client); });
 }
 
 CheckWindow::PlotShape CheckWindow::ShapeIn(HDC dc, const RECT& client) const {
   PlotShape shape;
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = 7 * metrics.tmAveCharWidth + 6;
-  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
-  const char32_t separator = logic_.decimalSeparator();
-  const double largest = plot_.largestDeviation;
-  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
-                   AxisNumber(plot_.lowCelsius, 6, separator), AxisNumber(plot_.highCelsius, 6, separator)};
-  // The points keep off the frame by their own size and its line, and the
-  // largest deviation off the frame by a tenth of the height, so that the
-  // band and the points at either end are drawn whole, inside the frame.
-  const int r = std::max(2, line / 5);
-  const RECT& frame = shape.frame;
-  const double x0 = frame.left + r + 2, x1 = frame.right - r - 3;
-  const double margin = (frame.bottom - frame.top) / 10.0;
-  const double y0 = frame.top + r + 2 + margin, y1 = frame.bottom - r - 3 - margin;
-  if (x1 - x0 < 4 || y1 - y0 < 4) return shape;
-  shape.topRow = static_cast<int>(std::lround(y0));
-  shape.zeroRow = static_cast<int>(std::lround((y0 + y1) / 2));
-  shape.bottomRow = static_cast<int>(std::lround(y1));
-  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius;
-  const auto x = [&](double celsius) {
-    return static_cast<int>(std::lround(x0 + (celsius - lowT) / (highT - lowT) * (x1 - x0)));
-  };
-  const auto y = [&](double deviation) {
-    return static_cast<int>(std::lround((y0 + y1) / 2 - deviation / largest * (y1 - y0) / 2));
-  };
+  // The largest deviation keeps off the frame by a tenth of its height, so
+  // that the band at either end is drawn whole, inside the frame.
+  const PlotScale scale(dc, client, plot_.largestDeviation, plot_.lowCelsius, plot_.highCelsius,
+                        logic_.decimalSeparator(), 1, shape);
+  if (!scale.Fits()) return shape;
   for (const DeviationPlot::BandCorner& corner : plot_.band) {
-    shape.upper.push_back(POINT{x(corner.celsius), y(corner.halfWidth)});
-    shape.lower.push_back(POINT{x(corner.celsius), y(-corner.halfWidth)});
+    shape.upper.push_back(POINT{scale.X(corner.celsius), scale.Y(corner.halfWidth)});
+    shape.lower.push_back(POINT{scale.X(corner.celsius), scale.Y(-corner.halfWidth)});
   }
   for (const DeviationPlot::Point& p : plot_.points) {
-    const int px = x(p.celsius), py = y(p.deviation);
-    (p.within ? shape.within : shape.outside).push_back(RECT{px - r, py - r, px + r + 1, py + r + 1});
+    (p.within ? shape.within : shape.outside).push_back(scale.Marker(p.celsius, p.deviation));
   }
   return shape;
 }
 
-void CheckWindow::PaintPlot(HWND plot, HDC dc) const {
-  RECT client;
-  GetClientRect(plot, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+void CheckWindow::PaintPlot(HDC dc, const RECT& client) const {
   if (plot_.points.empty()) return;
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   const PlotShape shape = ShapeIn(dc, client);
-  const RECT& area = shape.frame;
-  if (shape.within.empty() && shape.outside.empty()) {
-    SelectObject(dc, oldFont);
-    return;
-  }
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = area.left - client.left;
-  const int zero = shape.zeroRow;
-  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
-  HGDIOBJ oldPen = SelectObject(dc, frame);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, area.left, area.top, area.right, area.bottom);
-  MoveToEx(dc, area.left, zero, nullptr);
-  LineTo(dc, area.right, zero);
-  auto text = [&](const std::wstring& s, RECT r, UINT format) {
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
-  };
+  if (shape.within.empty() && shape.outside.empty()) return;
   const CheckWindowTexts& texts = CheckTextsIn(services_.language);
-  // Each number on the deviation axis beside its row.
-  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  }
-  text(Wide(texts.deviationAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
-  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
-  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
-  text(Wide(texts.celsiusAxis), RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line},
-       DT_CENTER);
+  DrawAxes(dc, client, shape, texts.deviationAxis, texts.celsiusAxis);
   // The band: two broken lines through its corners.
-  HPEN band = CreatePen(PS_SOLID, std::max(1, line / 10), kBandColour);
-  SelectObject(dc, band);
+  HPEN band = CreatePen(PS_SOLID, std::max(1, LineHeight(dc) / 10), kBandColour);
+  HGDIOBJ oldPen = SelectObject(dc, band);
   for (const std::vector<POINT>* edge : {&shape.upper, &shape.lower}) {
     for (std::size_t i = 0; i < edge->size(); ++i) {
       if (i == 0) {
@@ -477,18 +343,16 @@ void CheckWindow::PaintPlot(HWND plot, HDC dc) const {
   // Points within as round dots, those outside as squares of another colour.
   SelectObject(dc, GetStockObject(NULL_PEN));
   HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-  SelectObject(dc, dot);
+  HGDIOBJ oldBrush = SelectObject(dc, dot);
   for (const RECT& m : shape.within) Ellipse(dc, m.left, m.top, m.right, m.bottom);
   HBRUSH square = CreateSolidBrush(kOutsideColour);
   SelectObject(dc, square);
   for (const RECT& m : shape.outside) Rectangle(dc, m.left, m.top, m.right, m.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  SelectObject(dc, oldFont);
   DeleteObject(square);
   DeleteObject(dot);
   DeleteObject(band);
-  DeleteObject(frame);
 }
 
 }  // namespace ohmvist::win32

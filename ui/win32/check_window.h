@@ -18,7 +18,7 @@
 
 namespace ohmvist::win32 {
 
-class CheckWindow final : public GridWindow, private CheckWindowView {
+class CheckWindow final : public PlotGridWindow, private CheckWindowView {
  public:
   enum Id : int { kPoints = 400, kOpen, kClass, kWire, kFilm, kA, kB, kCheck, kTable, kPlot, kSummary };
 
@@ -29,16 +29,12 @@ class CheckWindow final : public GridWindow, private CheckWindowView {
 
   HWND Control(int id) const { return GetDlgItem(hwnd_, id); }
   const DeviationPlot& Plot() const { return plot_; }
-  // Where the plot draws, in its client area: the frame, the rows of the
-  // largest deviation each way and of zero, the band's two lines, each
-  // point's marker (those outside the tolerance apart), and the numbers on
-  // the axes (largest, 0, -largest, the lowest and the highest temperature).
-  struct PlotShape {
-    RECT frame{};
-    int topRow = 0, zeroRow = 0, bottomRow = 0;
+  // Where the plot draws, in its client area: the frame, its rows and
+  // numbers (the largest deviation each way), the band's two lines and each
+  // point's marker (those outside the tolerance apart).
+  struct PlotShape : PlotFrame {
     std::vector<POINT> upper, lower;
     std::vector<RECT> within, outside;
-    std::vector<std::wstring> numbers;
   };
   PlotShape Shape() const;
   // A file's bytes in place of the points, as Open and a drop do.
@@ -72,8 +68,7 @@ class CheckWindow final : public GridWindow, private CheckWindowView {
   void Close();
 
   static int IdOf(CheckControl control);
-  static LRESULT CALLBACK PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void PaintPlot(HWND plot, HDC dc) const;
+  void PaintPlot(HDC dc, const RECT& client) const override;
   // The shape in a device context that has the window font selected.
   PlotShape ShapeIn(HDC dc, const RECT& client) const;
   // Each column as wide as its header and its widest cell, the spare width

@@ -134,6 +134,47 @@ int ListWidthFor(int columns) {
   return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
 }
 
+void AddColumns(HWND list, std::span<const std::string_view> headers, std::size_t firstWords) {
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    std::wstring header = Wide(headers[i]);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+    // (The first column of a list view is always left-aligned.)
+    column.fmt = i >= firstWords ? LVCFMT_LEFT : LVCFMT_RIGHT;
+    column.cx = 100;
+    column.pszText = header.data();
+    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+int TableWidthFor(HWND list, std::span<const std::string_view> headers, std::span<const std::wstring> widest) {
+  int total = 0;
+  for (std::size_t c = 0; c < widest.size(); ++c) {
+    total += std::max(ListTextWidth(list, Wide(headers[c])), ListTextWidth(list, widest[c])) + ColumnMargin(list);
+  }
+  return ListWidthFor(total);
+}
+
+void SetColumnWidths(HWND list, std::span<int> widths) {
+  int total = 0;
+  for (const int width : widths) total += width;
+  RECT frame;
+  GetWindowRect(list, &frame);
+  int spare = (frame.right - frame.left) - ListWidthFor(total);
+  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
+    const int share = spare / static_cast<int>(widths.size() - c);
+    widths[c] += share;
+    spare -= share;
+  }
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
+  }
+}
+
+bool RegionalSettingsChanged(LPARAM lParam) {
+  return lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0;
+}
+
 ListTextMeter::ListTextMeter(HWND list) : list_(list), dc_(GetDC(list)) {
   oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
   widths_.fill(-1);
@@ -292,6 +333,128 @@ LRESULT CALLBACK GridWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 // ---------------------------------------------------------------------------
 
+PlotScale::PlotScale(HDC dc, const RECT& client, double largest, double lowCelsius, double highCelsius,
+                     char32_t separator, int marginTenths, PlotFrame& shape)
+    : largest_(largest), lowCelsius_(lowCelsius), highCelsius_(highCelsius) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = 7 * metrics.tmAveCharWidth + 6;
+  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
+  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
+                   AxisNumber(lowCelsius, 6, separator), AxisNumber(highCelsius, 6, separator)};
+  radius_ = std::max(2, line / 5);
+  const RECT& frame = shape.frame;
+  x0_ = frame.left + radius_ + 2;
+  x1_ = frame.right - radius_ - 3;
+  const double margin = (frame.bottom - frame.top) * marginTenths / 10.0;
+  y0_ = frame.top + radius_ + 2 + margin;
+  y1_ = frame.bottom - radius_ - 3 - margin;
+  fits_ = !(x1_ - x0_ < 4 || y1_ - y0_ < 4);
+  if (!fits_) return;
+  shape.topRow = static_cast<int>(std::lround(y0_));
+  shape.zeroRow = static_cast<int>(std::lround((y0_ + y1_) / 2));
+  shape.bottomRow = static_cast<int>(std::lround(y1_));
+}
+
+int PlotScale::X(double celsius) const {
+  return static_cast<int>(std::lround(x0_ + (celsius - lowCelsius_) / (highCelsius_ - lowCelsius_) * (x1_ - x0_)));
+}
+
+int PlotScale::Y(double value) const {
+  return static_cast<int>(std::lround((y0_ + y1_) / 2 - value / largest_ * (y1_ - y0_) / 2));
+}
+
+RECT PlotScale::Marker(double celsius, double value) const {
+  const int x = X(celsius), y = Y(value);
+  return RECT{x - radius_, y - radius_, x + radius_ + 1, y + radius_ + 1};
+}
+
+HWND PlotGridWindow::AddPlot(const wchar_t* className, int id) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(instance_, className, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PlotProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+  }
+  plotWindow_ = Add(className, "", 0, id, WS_EX_CLIENTEDGE);
+  SetWindowLongPtrW(plotWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return plotWindow_;
+}
+
+LRESULT CALLBACK PlotGridWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (auto* window = reinterpret_cast<PlotGridWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+      window->Paint(hwnd, dc);
+    }
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void PlotGridWindow::Paint(HWND plot, HDC dc) const {
+  RECT client;
+  GetClientRect(plot, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  PaintPlot(dc, client);
+  SelectObject(dc, oldFont);
+}
+
+void PlotGridWindow::SetPlotDescription(const std::string& description, const SensorWindowServices& services) {
+  SetWindowTextW(plotWindow_, Wide(description).c_str());
+  if (services.describe) services.describe(plotWindow_, Wide(description));
+  InvalidateRect(plotWindow_, nullptr, TRUE);
+}
+
+int PlotGridWindow::LineHeight(HDC dc) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return metrics.tmHeight;
+}
+
+void PlotGridWindow::DrawAxes(HDC dc, const RECT& client, const PlotFrame& shape, std::string_view valueAxis,
+                              std::string_view celsiusAxis) {
+  const int line = LineHeight(dc);
+  const RECT& area = shape.frame;
+  const int left = area.left - client.left;
+  const int zero = shape.zeroRow;
+  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, frame);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, area.left, area.top, area.right, area.bottom);
+  MoveToEx(dc, area.left, zero, nullptr);
+  LineTo(dc, area.right, zero);
+  auto text = [&](const std::wstring& s, RECT r, UINT format) {
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  // Each number on the value axis beside its row.
+  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
+  }
+  text(Wide(valueAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
+  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
+  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
+  text(Wide(celsiusAxis), RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line},
+       DT_CENTER);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(frame);
+}
+
+// ---------------------------------------------------------------------------
+
 SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
     : services_(std::move(services)),
       logic_(*this, services_.language, services_.readSeparator ? services_.readSeparator() : U'.') {
@@ -441,8 +604,7 @@ LRESULT SensorWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
       check_.reset();
       return 0;
     case WM_SETTINGCHANGE:
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         filling_ = true;
         logic_.SetDecimalSeparator(services_.readSeparator());
         filling_ = false;
@@ -575,28 +737,9 @@ FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::fun
                    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
-    std::wstring header = Wide(texts.columns[i]);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    column.fmt = LVCFMT_RIGHT;
-    column.cx = 100;
-    column.pszText = header.data();
-    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  AddColumns(table, texts.columns, texts.columns.size());
   named(texts.plot);
-  static const ATOM plotClass = [instance] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlotProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.lpszClassName = L"OhmvistResidualPlot";
-    return RegisterClassExW(&wc);
-  }();
-  (void)plotClass;
-  HWND plot = Add(L"OhmvistResidualPlot", "", 0, kPlot, WS_EX_CLIENTEDGE);
-  SetWindowLongPtrW(plot, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  AddPlot(L"OhmvistResidualPlot", kPlot);
   Add(L"BUTTON", texts.use, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kUse);
   LayOut();
 }
@@ -646,12 +789,7 @@ int FitWindow::TableWidth() const {
   const std::wstring point = Wide(EncodeUtf8(logic_.decimalSeparator()));
   const std::array<std::wstring, 4> widest{L"-200" + point + L"000", L"1000" + point + L"00000",
                                            L"1000" + point + L"00000000", L"-100" + point + L"000"};
-  int total = 0;
-  for (std::size_t c = 0; c < widest.size(); ++c) {
-    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
-             ColumnMargin(table);
-  }
-  return ListWidthFor(total);
+  return TableWidthFor(table, texts.columns, widest);
 }
 
 void FitWindow::SizeColumns() {
@@ -659,25 +797,12 @@ void FitWindow::SizeColumns() {
   const FitWindowTexts& texts = FitTextsIn(services_.language);
   const int margin = ColumnMargin(table);
   std::array<int, 4> widths{};
-  int total = 0;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
     for (const auto& row : cells_) widest = std::max(widest, ListTextWidth(table, row[c]));
     widths[c] = widest + margin;
-    total += widths[c];
   }
-  // The spare width, if any, shared out, so that the columns fill the list.
-  RECT frame;
-  GetWindowRect(table, &frame);
-  int spare = (frame.right - frame.left) - ListWidthFor(total);
-  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
-    const int share = spare / static_cast<int>(widths.size() - c);
-    widths[c] += share;
-    spare -= share;
-  }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
-  }
+  SetColumnWidths(table, widths);
 }
 
 void FitWindow::LoadFile(const std::wstring& path) {
@@ -711,30 +836,16 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
       }
       return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-        const auto row = static_cast<std::size_t>(item.iItem);
-        const auto column = static_cast<std::size_t>(item.iSubItem);
-        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 4 && item.cchTextMax > 0) {
-          const std::wstring& text = cells_[row][column];
-          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          text.copy(item.pszText, n);
-          item.pszText[n] = L'\0';
-        }
-        return 0;
-      }
+    case WM_NOTIFY:
+      if (GiveCellText(lParam, kTable, cells_)) return 0;
       return GridWindow::Message(message, wParam, lParam);
-    }
     case WM_DROPFILES:
       if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
     case WM_SETTINGCHANGE:
       // The regional settings changed: the next fit reads and writes with
       // the separator they now give, and so do the plot's axes.
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         logic_.SetDecimalSeparator(services_.readSeparator());
         InvalidateRect(Control(kPlot), nullptr, TRUE);
       }
@@ -775,9 +886,7 @@ void FitWindow::SetPlot(const ResidualPlot& plot) {
   plot_ = plot;
   // Screen readers name the plot by the static before it, and take what it
   // shows from its accessible description, with its text as before.
-  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
-  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
-  InvalidateRect(Control(kPlot), nullptr, TRUE);
+  SetPlotDescription(plot.description, services_);
 }
 
 void FitWindow::NotifyUser(std::string_view text) {
@@ -789,106 +898,32 @@ void FitWindow::Close() {
   if (closed_) closed_();
 }
 
-LRESULT CALLBACK FitWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (auto* window = reinterpret_cast<FitWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) window->PaintPlot(hwnd, dc);
-    EndPaint(hwnd, &paint);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 FitWindow::PlotShape FitWindow::Shape() const {
-  HWND plot = Control(kPlot);
-  RECT client;
-  GetClientRect(plot, &client);
-  HDC dc = GetDC(plot);
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  PlotShape shape = ShapeIn(dc, client);
-  SelectObject(dc, oldFont);
-  ReleaseDC(plot, dc);
-  return shape;
+  return MeasurePlot([this](HDC dc, const RECT& client) { return ShapeIn(dc, client); });
 }
 
 FitWindow::PlotShape FitWindow::ShapeIn(HDC dc, const RECT& client) const {
   PlotShape shape;
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = 7 * metrics.tmAveCharWidth + 6;
-  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
-  const char32_t separator = logic_.decimalSeparator();
-  const double largest = plot_.largestMillikelvin;
-  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
-                   AxisNumber(plot_.lowCelsius, 6, separator), AxisNumber(plot_.highCelsius, 6, separator)};
-  // The points keep off the frame by their own size and its line, so that a
-  // point at the end of either axis is drawn whole, inside the frame.
-  const int r = std::max(2, line / 5);
-  const RECT& frame = shape.frame;
-  const double x0 = frame.left + r + 2, x1 = frame.right - r - 3;
-  const double y0 = frame.top + r + 2, y1 = frame.bottom - r - 3;
-  if (x1 - x0 < 4 || y1 - y0 < 4) return shape;
-  shape.topRow = static_cast<int>(std::lround(y0));
-  shape.zeroRow = static_cast<int>(std::lround((y0 + y1) / 2));
-  shape.bottomRow = static_cast<int>(std::lround(y1));
-  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius;
-  for (const ResidualPlot::Point& p : plot_.points) {
-    const int x = static_cast<int>(std::lround(x0 + (p.celsius - lowT) / (highT - lowT) * (x1 - x0)));
-    const int y = static_cast<int>(std::lround((y0 + y1) / 2 - p.millikelvin / largest * (y1 - y0) / 2));
-    shape.markers.push_back(RECT{x - r, y - r, x + r + 1, y + r + 1});
-  }
+  const PlotScale scale(dc, client, plot_.largestMillikelvin, plot_.lowCelsius, plot_.highCelsius,
+                        logic_.decimalSeparator(), 0, shape);
+  if (!scale.Fits()) return shape;
+  for (const ResidualPlot::Point& p : plot_.points) shape.markers.push_back(scale.Marker(p.celsius, p.millikelvin));
   return shape;
 }
 
-void FitWindow::PaintPlot(HWND plot, HDC dc) const {
-  RECT client;
-  GetClientRect(plot, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+void FitWindow::PaintPlot(HDC dc, const RECT& client) const {
   if (plot_.points.empty()) return;
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   const PlotShape shape = ShapeIn(dc, client);
-  const RECT& area = shape.frame;
-  if (shape.markers.empty()) {
-    SelectObject(dc, oldFont);
-    return;
-  }
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = area.left - client.left;
-  const int zero = shape.zeroRow;
-  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
-  HGDIOBJ oldPen = SelectObject(dc, frame);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, area.left, area.top, area.right, area.bottom);
-  MoveToEx(dc, area.left, zero, nullptr);
-  LineTo(dc, area.right, zero);
-  auto text = [&](const std::wstring& s, RECT r, UINT format) {
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
-  };
-  // Each number on the residual axis beside its row.
-  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  }
-  text(Wide(FitTextsIn(services_.language).residualAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
-  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
-  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
-  text(Wide(FitTextsIn(services_.language).celsiusAxis),
-       RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line}, DT_CENTER);
+  if (shape.markers.empty()) return;
+  const FitWindowTexts& texts = FitTextsIn(services_.language);
+  DrawAxes(dc, client, shape, texts.residualAxis, texts.celsiusAxis);
   HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-  SelectObject(dc, dot);
-  SelectObject(dc, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, dot);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
   for (const RECT& m : shape.markers) Ellipse(dc, m.left, m.top, m.right, m.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  SelectObject(dc, oldFont);
   DeleteObject(dot);
-  DeleteObject(frame);
 }
 
 int RunMessageLoop(SensorWindow& window) {
