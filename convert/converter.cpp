@@ -15,18 +15,6 @@ bool IsBlank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-void AppendOneLine(std::string& out, std::string_view message) {
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    const char c = message[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-      out += "; ";
-    } else {
-      out += c;
-    }
-  }
-}
-
 std::string Number(std::uint64_t n) { return std::to_string(n); }
 
 }  // namespace
@@ -34,12 +22,6 @@ std::string Number(std::uint64_t n) { return std::to_string(n); }
 std::string_view ResultName(Direction direction, Language language) {
   return direction == Direction::kToTemperature ? Say(language, "Temperature, \u00B0C", "Температура, \u00B0C")
                                                 : Say(language, "Resistance, \u03A9", "Сопротивление, Ом");
-}
-
-std::string OneLine(std::string_view message) {
-  std::string line;
-  AppendOneLine(line, message);
-  return line;
 }
 
 Converter::Converter(Settings settings, OutputBuffer& out, OutputBuffer& errors)
@@ -63,7 +45,7 @@ void Converter::Notify(std::string_view message) {
   char number[24];
   const auto [end, ec] = std::to_chars(number, number + sizeof number, position_);
   messageLine_.assign(kConverterName).append(": ").append(number, end).append(": ");
-  AppendOneLine(messageLine_, message);
+  messageLine_ += OneLine(message);
   errors_.Append(messageLine_);
   errors_.EndLine();
 }

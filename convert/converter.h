@@ -61,9 +61,6 @@ struct Settings {
 // "Resistance, Ω", in `language`.
 std::string_view ResultName(Direction direction, Language language);
 
-// `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
-std::string OneLine(std::string_view message);
-
 class Converter {
  public:
   // Results go to `out`, one line per value; messages to `errors`.

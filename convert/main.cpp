@@ -4,6 +4,7 @@
 // sensor's curve to a file of calibration points (text/fit_points.h).
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,31 +75,10 @@ int Check(const CommandLine& commandLine) {
                                          : commandLine.checkFile;
   BuildTemperatureGrids();
   std::optional<Curve> curve;
-  EquationMessages messages;
-  if (settings.equation) {
-    curve.emplace(*SensorOf(settings.calibration, settings.own));
-    messages = MessagesFor(*curve, settings.decimalSeparator, settings.language);
-  }
-  const CheckConvertFn toTemperature = [&](std::string_view ohms, std::string& message) {
-    std::string said;
-    const NotifyUserFn notify = [&](std::string_view m) {
-      if (said.empty()) said = m;
-    };
-    const ConvertFn convert = [&](std::string_view value) {
-      const std::optional<std::string> result =
-          settings.equation ? CalculateByEquation(value, *curve, messages, Direction::kToTemperature,
-                                                  settings.decimalSeparator, notify)
-                            : Calculate(value, settings.calibration, Direction::kToTemperature,
-                                        settings.decimalSeparator, notify);
-      return said.empty() ? result : std::nullopt;
-    };
-    const std::optional<std::string> result =
-        settings.leads ? ConvertWithLeads(ohms, Direction::kToTemperature, *settings.leads, settings.decimalSeparator,
-                                          convert)
-                       : convert(ohms);
-    if (!result) message = OneLine(said);
-    return result;
-  };
+  if (settings.equation) curve.emplace(*SensorOf(settings.calibration, settings.own));
+  const CheckConversion conversion(std::move(curve), settings.calibration, settings.leads, settings.decimalSeparator,
+                                   settings.language);
+  const CheckConvertFn toTemperature = std::cref(conversion);
   try {
     LineReader lines(standardInput ? ReaderOf(Stream::kInput, name) : ReaderOfFile(name), kMaxLineLength,
                      kReadBlock);

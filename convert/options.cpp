@@ -396,39 +396,14 @@ class Reader {
       }
       element = Element::kFilm;
     }
-    if (classText_) {
-      // The classes are platinum's; copper and nickel take their own tolerance.
-      const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration);
-      if (sensor && sensor->family->form != Form::kPlatinum) {
-        const std::string name = Printable(result_.settings.calibration);
-        Fail(Say("option '--class' is for the platinum families (Pt, П), not '" + name + "': give --tolerance=a+b",
-                 "параметр «--class» — только для платиновых семейств (Pt, П), не для «" + name +
-                     "»: укажите --tolerance=a+b"));
-        return false;
-      }
-      result_.tolerance = ClassTolerance(*classText_, element, language_);
-      if (!result_.tolerance) {
-        const std::string quoted = Printable(*classText_);
-        Fail(Say("unknown class '" + quoted + "'; the classes are AA, A, B and C",
-                 "неизвестный класс «" + quoted + "»; классы: AA, A, B и C"));
-        return false;
-      }
-      return true;
-    }
-    int low = -273;
-    int high = 1000;
-    if (const std::optional<Sensor> sensor = SensorNamed(result_.settings.calibration)) {
-      const Curve curve(*sensor);
-      low = curve.lowCelsius();
-      high = curve.highCelsius();
-    }
-    result_.tolerance = OwnTolerance(*toleranceText_, low, high, separator, language_);
-    if (!result_.tolerance) {
-      const std::string quoted = Printable(*toleranceText_);
-      Fail(Say("invalid tolerance '" + quoted + "': give a+b, two numbers of at least 0, for ±(a + b|t|) °C",
-               "неверный допуск «" + quoted + "»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С"));
+    const ToleranceChoice choice =
+        classText_ ? ChooseClass(result_.settings.calibration, *classText_, element, language_)
+                   : ChooseOwnTolerance(result_.settings.calibration, *toleranceText_, separator, language_);
+    if (!choice.tolerance) {
+      Fail(choice.fault);
       return false;
     }
+    result_.tolerance = choice.tolerance;
     return true;
   }
 

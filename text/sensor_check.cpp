@@ -17,9 +17,6 @@ constexpr int kReadingDecimalsAtMost = 10000;
 // Beyond this power of ten a reading is out of every range, or no number of
 // the extended format, with the leads or without: it goes on as typed.
 constexpr std::int64_t kReadingLeadingAtMost = 4000;
-// Every number of the tolerances and of a point's temperature has at most
-// kCheckDecimalsAtMost decimals, so a product of two has at most twice that.
-constexpr int kCheckScale = 2 * kCheckDecimalsAtMost;
 
 int DecimalsOf(const ExactNumber& x) { return x.digits.empty() ? 0 : std::max(0, -x.exponent); }
 
@@ -33,15 +30,66 @@ BigInteger Scaled(const ExactNumber& x, int scale) {
   return x.negative ? -n : n;
 }
 
-// units * 10^-decimals with `separator`; no separator when decimals is 0.
-std::string FixedText(const BigInteger& units, int decimals, const std::string& separator) {
-  std::string digits = units.Abs().ToString();
-  const std::string sign = units.Sign() < 0 ? "-" : "";
+// The whole number `digits` (with a minus sign when `negative`) times
+// 10^-decimals, with `separator`; no separator when decimals is 0.
+std::string PointText(bool negative, std::string digits, int decimals, const std::string& separator) {
+  const std::string sign = negative ? "-" : "";
   if (decimals == 0) return sign + digits;
   const auto places = static_cast<std::size_t>(decimals);
   if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
   const std::size_t point = digits.size() - places;
   return sign + digits.substr(0, point) + separator + digits.substr(point);
+}
+
+// units * 10^-decimals with `separator`; no separator when decimals is 0.
+std::string FixedText(const BigInteger& units, int decimals, const std::string& separator) {
+  return PointText(units.Sign() < 0, units.Abs().ToString(), decimals, separator);
+}
+
+// x * 10^scale, when that is a whole number of at most 17 digits: the
+// readings and leads of every day, worked out without a BigInteger.
+std::optional<std::int64_t> SmallScaled(const ExactNumber& x, int scale) {
+  const int shift = x.exponent + scale;
+  if (shift < 0 || static_cast<int>(x.digits.size()) + shift > 17) return std::nullopt;
+  std::int64_t n = 0;
+  for (const char digit : x.digits) n = n * 10 + (digit - '0');
+  for (int i = 0; i < shift; ++i) n *= 10;
+  return x.negative ? -n : n;
+}
+
+std::string SmallFixedText(std::int64_t units, int decimals, const std::string& separator) {
+  return PointText(units < 0, std::to_string(units < 0 ? -units : units), decimals, separator);
+}
+
+// A reading typed the everyday way, an optional minus sign, digits and
+// perhaps `separator` and more digits, 17 digits at most: units * 10^-decimals.
+struct SmallDecimal {
+  std::int64_t units;
+  int decimals;
+  int digits;
+};
+std::optional<SmallDecimal> ReadSmallDecimal(std::string_view text, std::string_view separator) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  std::int64_t units = 0;
+  int digits = 0;
+  int decimals = -1;  // no separator yet
+  while (!text.empty()) {
+    const char c = text.front();
+    if (c >= '0' && c <= '9') {
+      if (++digits > 17) return std::nullopt;
+      units = units * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+      text.remove_prefix(1);
+    } else if (decimals < 0 && digits > 0 && text.starts_with(separator)) {
+      decimals = 0;
+      text.remove_prefix(separator.size());
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || decimals == 0) return std::nullopt;
+  return SmallDecimal{negative ? -units : units, std::max(decimals, 0), digits};
 }
 
 // numerator / 10^scale rounded once to four decimals, halves away from zero.
@@ -180,12 +228,24 @@ std::optional<std::string> ConvertWithLeads(std::string_view input, Direction di
                                             char32_t decimalSeparator, const ConvertFn& convert) {
   const std::string separator = EncodeUtf8(decimalSeparator);
   if (direction == Direction::kToTemperature) {
+    if (const std::optional<SmallDecimal> small = ReadSmallDecimal(input, separator)) {
+      const int scale = std::max(small->decimals, DecimalsOf(leads));
+      const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+      if (smallLeads && small->digits + scale - small->decimals <= 17) {
+        std::int64_t units = small->units;
+        for (int i = small->decimals; i < scale; ++i) units *= 10;
+        return convert(SmallFixedText(units - *smallLeads, scale, separator));
+      }
+    }
     const std::optional<ExactNumber> reading = ReadDecimal(input, decimalSeparator);
     if (!reading || !ParseNumber(input, decimalSeparator) || LeadingOf(*reading) > kReadingLeadingAtMost) {
       return convert(input);
     }
     if (DecimalsOf(*reading) > kReadingDecimalsAtMost) return convert("?");
     const int scale = std::max(DecimalsOf(*reading), DecimalsOf(leads));
+    const std::optional<std::int64_t> small = SmallScaled(*reading, scale);
+    const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+    if (small && smallLeads) return convert(SmallFixedText(*small - *smallLeads, scale, separator));
     return convert(FixedText(Scaled(*reading, scale) - Scaled(leads, scale), scale, separator));
   }
   const std::optional<std::string> result = convert(input);
@@ -193,6 +253,9 @@ std::optional<std::string> ConvertWithLeads(std::string_view input, Direction di
   const std::optional<ExactNumber> ohms = ReadDecimal(*result, decimalSeparator);
   if (!ohms) return result;
   const int scale = std::max(4, DecimalsOf(leads));
+  const std::optional<std::int64_t> small = SmallScaled(*ohms, scale);
+  const std::optional<std::int64_t> smallLeads = SmallScaled(leads, scale);
+  if (scale == 4 && small && smallLeads) return SmallFixedText(*small + *smallLeads, 4, separator);
   return FourDecimalsOf(Scaled(*ohms, scale) + Scaled(leads, scale), scale, separator);
 }
 
@@ -280,7 +343,80 @@ std::optional<Tolerance> OwnTolerance(std::string_view text, int lowCelsius, int
   return tolerance;
 }
 
+ToleranceChoice ChooseClass(std::string_view sensorName, std::string_view className, Element element,
+                            Language language) {
+  ToleranceChoice choice;
+  // The classes are platinum's; copper and nickel take their own tolerance.
+  const std::optional<Sensor> sensor = SensorNamed(sensorName);
+  if (sensor && sensor->family->form != Form::kPlatinum) {
+    const std::string name = Printable(sensorName);
+    choice.fault = Say(language, "option '--class' is for the platinum families (Pt, П), not '" + name +
+                                     "': give --tolerance=a+b",
+                       "параметр «--class» — только для платиновых семейств (Pt, П), не для «" + name +
+                           "»: укажите --tolerance=a+b");
+    return choice;
+  }
+  choice.tolerance = ClassTolerance(className, element, language);
+  if (!choice.tolerance) {
+    const std::string quoted = Printable(className);
+    choice.fault = Say(language, "unknown class '" + quoted + "'; the classes are AA, A, B and C",
+                       "неизвестный класс «" + quoted + "»; классы: AA, A, B и C");
+  }
+  return choice;
+}
+
+ToleranceChoice ChooseOwnTolerance(std::string_view sensorName, std::string_view text, char32_t decimalSeparator,
+                                   Language language) {
+  int low = -273;
+  int high = 1000;
+  if (const std::optional<Sensor> sensor = SensorNamed(sensorName)) {
+    const Curve curve(*sensor);
+    low = curve.lowCelsius();
+    high = curve.highCelsius();
+  }
+  ToleranceChoice choice;
+  choice.tolerance = OwnTolerance(text, low, high, decimalSeparator, language);
+  if (!choice.tolerance) {
+    const std::string quoted = Printable(text);
+    choice.fault = Say(language, "invalid tolerance '" + quoted + "': give a+b, two numbers of at least 0, for ±(a + b|t|) °C",
+                       "неверный допуск «" + quoted + "»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С");
+  }
+  return choice;
+}
+
+CheckConversion::CheckConversion(std::optional<Curve> curve, std::string calibration,
+                                 std::optional<ExactNumber> leads, char32_t decimalSeparator, Language language)
+    : curve_(std::move(curve)),
+      calibration_(std::move(calibration)),
+      leads_(std::move(leads)),
+      separator_(decimalSeparator) {
+  if (curve_) messages_ = MessagesFor(*curve_, decimalSeparator, language);
+}
+
+std::optional<std::string> CheckConversion::operator()(std::string_view ohms, std::string& message) const {
+  std::string said;
+  const NotifyUserFn notify = [&](std::string_view m) {
+    if (said.empty()) said = m;
+  };
+  const ConvertFn convert = [&](std::string_view value) {
+    const std::optional<std::string> result =
+        curve_ ? CalculateByEquation(value, *curve_, messages_, Direction::kToTemperature, separator_, notify)
+               : Calculate(value, calibration_, Direction::kToTemperature, separator_, notify);
+    return said.empty() ? result : std::nullopt;
+  };
+  const std::optional<std::string> result =
+      leads_ ? ConvertWithLeads(ohms, Direction::kToTemperature, *leads_, separator_, convert) : convert(ohms);
+  if (!result) message = OneLine(said);
+  return result;
+}
+
 namespace {
+
+// Whether x * 10^-xScale > y * 10^-yScale.
+bool Larger(const BigInteger& x, int xScale, const BigInteger& y, int yScale) {
+  const int scale = std::max(xScale, yScale);
+  return x * BigInteger::PowerOfTen(scale - xScale) > y * BigInteger::PowerOfTen(scale - yScale);
+}
 
 class Checker {
  public:
@@ -290,8 +426,7 @@ class Checker {
         separator_(separator),
         separatorText_(EncodeUtf8(separator)),
         language_(language),
-        a_(Scaled(tolerance.a, kCheckScale)),
-        b_(Scaled(tolerance.b, kCheckScale)) {}
+        toleranceDecimals_(std::max(DecimalsOf(tolerance.a), DecimalsOf(tolerance.b))) {}
 
   CheckOutcome Run(LineReader& lines) {
     std::uint64_t number = 0;
@@ -333,15 +468,19 @@ class Checker {
     const std::optional<ExactNumber> measured = ReadDecimal(*converted, separator_);
     if (!measured) return std::string(Say(language_, "the resistance is not a number", "сопротивление — не число"));
 
-    const BigInteger tScaled = Scaled(*t, kCheckScale);
-    const BigInteger delta = Scaled(*measured, kCheckScale) - tScaled;
-    // a + b|t| at twice the scale: b and t have kCheckScale decimals each.
-    const BigInteger allowed = a_ * BigInteger::PowerOfTen(kCheckScale) + b_ * tScaled.Abs();
-    const BigInteger size = delta.Abs() * BigInteger::PowerOfTen(kCheckScale);
+    // Every number here as a whole number of 10^-scale: exact, and no
+    // larger than this point's own decimals need.
+    const int scale = std::max({toleranceDecimals_, DecimalsOf(*t), DecimalsOf(*measured)});
+    const BigInteger unit = BigInteger::PowerOfTen(scale);
+    const BigInteger tScaled = Scaled(*t, scale);
+    const BigInteger delta = Scaled(*measured, scale) - tScaled;
+    // a + b|t| at twice the scale, as b times t is.
+    const BigInteger allowed = Scaled(tolerance_.a, scale) * unit + Scaled(tolerance_.b, scale) * tScaled.Abs();
+    const BigInteger size = delta.Abs() * unit;
     const bool inRange = Compare(tolerance_.lowCelsius, *t) <= 0 && Compare(*t, tolerance_.highCelsius) <= 0;
     const bool within = inRange && size <= allowed;
-    const std::string deltaText = FourDecimalsOf(delta, kCheckScale, separatorText_);
-    const std::string allowedText = FourDecimalsOf(allowed, 2 * kCheckScale, separatorText_);
+    const std::string deltaText = FourDecimalsOf(delta, scale, separatorText_);
+    const std::string allowedText = FourDecimalsOf(allowed, 2 * scale, separatorText_);
     output_ += std::string(fields.celsius) + '\t' + std::string(fields.ohms) + '\t' + *converted + '\t' + deltaText +
                '\t' + allowedText + '\t' +
                std::string(!inRange ? Say(language_, "outside the class's range", "вне диапазона класса")
@@ -350,9 +489,10 @@ class Checker {
                '\n';
     ++points_;
     if (within) ++within_;
-    if (points_ == 1 || size > largest_) {
-      largest_ = size;
-      largestText_ = FourDecimalsOf(delta.Abs(), kCheckScale, separatorText_);
+    if (points_ == 1 || Larger(delta.Abs(), scale, largest_, largestScale_)) {
+      largest_ = delta.Abs();
+      largestScale_ = scale;
+      largestText_ = FourDecimalsOf(delta.Abs(), scale, separatorText_);
       largestAt_ = std::string(fields.celsius);
       largestAllowed_ = allowedText;
     }
@@ -384,11 +524,12 @@ class Checker {
   char32_t separator_;
   std::string separatorText_;
   Language language_;
-  BigInteger a_, b_;
+  int toleranceDecimals_;
   std::string output_;
   std::uint64_t points_ = 0;
   std::uint64_t within_ = 0;
   BigInteger largest_;
+  int largestScale_ = 0;
   std::string largestText_, largestAt_, largestAllowed_;
 };
 

@@ -68,6 +68,19 @@ std::optional<Tolerance> ClassTolerance(std::string_view name, Element element, 
 std::optional<Tolerance> OwnTolerance(std::string_view text, int lowCelsius, int highCelsius,
                                       char32_t decimalSeparator, Language language);
 
+// The tolerance a check holds the points of the sensor `sensorName` against,
+// or the message for what is wrong: the class `className` for `element`
+// (platinum sensors only), or the own tolerance `text` ("a+b") over the
+// sensor's whole range.
+struct ToleranceChoice {
+  std::optional<Tolerance> tolerance;
+  std::string fault;
+};
+ToleranceChoice ChooseClass(std::string_view sensorName, std::string_view className, Element element,
+                            Language language);
+ToleranceChoice ChooseOwnTolerance(std::string_view sensorName, std::string_view text, char32_t decimalSeparator,
+                                   Language language);
+
 struct CheckOutcome {
   bool read = false;        // every point read and converted
   bool allWithin = false;   // and every point within
@@ -83,6 +96,23 @@ struct CheckOutcome {
 using CheckConvertFn = std::function<std::optional<std::string>(std::string_view ohms, std::string& message)>;
 CheckOutcome CheckPoints(LineReader& lines, const Tolerance& tolerance, const CheckConvertFn& toTemperature,
                          char32_t decimalSeparator, Language language);
+// A CheckConvertFn for a sensor: by its standard's equation (`curve`), or
+// by the table `calibration` when there is no curve, with `leads` taken off
+// each reading. Its messages are one line each.
+class CheckConversion {
+ public:
+  CheckConversion(std::optional<Curve> curve, std::string calibration, std::optional<ExactNumber> leads,
+                   char32_t decimalSeparator, Language language);
+  std::optional<std::string> operator()(std::string_view ohms, std::string& message) const;
+
+ private:
+  std::optional<Curve> curve_;
+  std::string calibration_;
+  std::optional<ExactNumber> leads_;
+  char32_t separator_;
+  EquationMessages messages_;
+};
+
 CheckOutcome CheckPointsText(std::string_view text, const Tolerance& tolerance, const CheckConvertFn& toTemperature,
                              char32_t decimalSeparator, Language language);
 

@@ -253,4 +253,18 @@ std::vector<std::string> ListedSensorNames() {
   return names;
 }
 
+std::string OneLine(std::string_view message) {
+  std::string line;
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const char c = message[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+      line += "; ";
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 }  // namespace ohmvist

@@ -95,6 +95,9 @@ EquationMessages MessagesFor(const Curve& curve, char32_t decimalSeparator, Lang
 // "от -200 до 850 °С, от 18,52008 до 390,481125 Ом").
 std::string RangeText(const Curve& curve, char32_t decimalSeparator, Language language);
 
+// `message` as one line: each "\r\n", "\n" or lone "\r" becomes "; ".
+std::string OneLine(std::string_view message);
+
 // An exact decimal text with `decimalSeparator` in place of its full stop.
 std::string WithSeparator(std::string text, char32_t decimalSeparator);
 

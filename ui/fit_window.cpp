@@ -19,19 +19,15 @@ constexpr FitWindowTexts kEnglishTexts{
     "Residuals", {"t, °C", "R, Ω", "Fitted R, Ω", "Residual, mK"}, "Residual plot", "t, °C", "mK",
     "Use these values"};
 
-std::vector<std::string_view> Split(std::string_view text, char at) {
-  std::vector<std::string_view> parts;
-  while (!text.empty()) {
-    const std::size_t end = text.find(at);
-    parts.push_back(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-  }
-  return parts;
+}  // namespace
+
+const FitWindowTexts& FitTextsIn(Language language) {
+  return language == Language::kRussian ? kRussianTexts : kEnglishTexts;
 }
 
 // `bytes` as text a field can hold: NUL bytes and bytes that are not UTF-8
 // become U+FFFD, which no number contains.
-std::string AsText(std::string_view bytes) {
+std::string FieldText(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   while (!bytes.empty()) {
@@ -47,29 +43,33 @@ std::string AsText(std::string_view bytes) {
   return text;
 }
 
-double Approximately(std::string_view text, char32_t separator) {
+std::vector<std::string_view> SplitAt(std::string_view text, char at) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    const std::size_t end = text.find(at);
+    parts.push_back(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  }
+  return parts;
+}
+
+double PlotNumber(std::string_view text, char32_t separator) {
   const std::optional<Extended> value = ParseNumber(text, separator);
   return value ? static_cast<double>(value->ToFloat()) : 0.0;
 }
 
-}  // namespace
-
-const FitWindowTexts& FitTextsIn(Language language) {
-  return language == Language::kRussian ? kRussianTexts : kEnglishTexts;
-}
-
 FitParts SplitFitOutput(std::string_view output) {
   FitParts parts;
-  const std::vector<std::string_view> lines = Split(output, '\n');
+  const std::vector<std::string_view> lines = SplitAt(output, '\n');
   if (lines.empty()) return parts;
-  const std::vector<std::string_view> options = Split(lines[0], ' ');
+  const std::vector<std::string_view> options = SplitAt(lines[0], ' ');
   for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
     for (std::size_t k = 0; k < kOwnValueCount; ++k) {
       if (options[i] == kOwnValueOptions[k]) parts.values[k] = options[i + 1];
     }
   }
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string_view> cells = Split(lines[i], '\t');
+    const std::vector<std::string_view> cells = SplitAt(lines[i], '\t');
     if (cells.size() != 4) continue;
     parts.rows.push_back({std::string(cells[0]), std::string(cells[1]), std::string(cells[2]),
                           std::string(cells[3])});
@@ -128,8 +128,8 @@ void FitWindowLogic::Fit() {
   const ResidualRow* largest = nullptr;
   double largestSize = -1;
   for (const ResidualRow& row : parts.rows) {
-    const double millikelvin = Approximately(row.millikelvin, separator_);
-    plot.points.push_back({Approximately(row.celsius, separator_), millikelvin});
+    const double millikelvin = PlotNumber(row.millikelvin, separator_);
+    plot.points.push_back({PlotNumber(row.celsius, separator_), millikelvin});
     if (std::fabs(millikelvin) > largestSize) {
       largestSize = std::fabs(millikelvin);
       largest = &row;
@@ -158,7 +158,7 @@ void FitWindowLogic::Fit() {
 }
 
 void FitWindowLogic::LoadPoints(std::string_view bytes) {
-  view_.SetPointsText(AsText(bytes));
+  view_.SetPointsText(FieldText(bytes));
   Clear();
 }
 

@@ -111,6 +111,17 @@ struct FitParts {
 };
 FitParts SplitFitOutput(std::string_view output);
 
+// `text` in the parts between each `at`, none after a last one.
+std::vector<std::string_view> SplitAt(std::string_view text, char at);
+
+// A number's text with `separator` as a double, for drawing (0 when it is
+// no number).
+double PlotNumber(std::string_view text, char32_t separator);
+
+// `bytes` as text a field can hold: NUL bytes and bytes that are not UTF-8
+// become U+FFFD, which no number contains.
+std::string FieldText(std::string_view bytes);
+
 // "Pt" and R0 rounded to whole ohms, from 1 to 10000: the sensor name a fit
 // is used under.
 std::string FittedSensorName(std::string_view r0Text, char32_t separator);

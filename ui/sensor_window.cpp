@@ -7,11 +7,11 @@ namespace ohmvist {
 namespace {
 
 constexpr SensorWindowTexts kRussianTexts{
-    "Любой датчик", "Датчик", "Свои R0, A, B, C", "R0, Ом", "A", "B", "C", "R \u2192 T", "T \u2192 R", "R, Ом",
-    "T, °C", "Диапазон", "Вычислить", "Подобрать по точкам…"};
+    "Любой датчик", "Датчик", "Свои R0, A, B, C", "R0, Ом", "A", "B", "C", "Линия, Ом", "R \u2192 T", "T \u2192 R",
+    "R, Ом", "T, °C", "Диапазон", "Вычислить", "Подобрать по точкам…", "Проверка по классу…"};
 constexpr SensorWindowTexts kEnglishTexts{
-    "Any sensor", "Sensor", "Own R0, A, B, C", "R0, Ω", "A", "B", "C", "R \u2192 T", "T \u2192 R", "R, Ω",
-    "T, °C", "Range", "Calculate", "Fit to points…"};
+    "Any sensor", "Sensor", "Own R0, A, B, C", "R0, Ω", "A", "B", "C", "Leads, Ω", "R \u2192 T", "T \u2192 R",
+    "R, Ω", "T, °C", "Range", "Calculate", "Fit to points…", "Check against a class…"};
 
 constexpr std::array<SensorControl, kOwnValueCount> kOwnControls{SensorControl::kR0, SensorControl::kA,
                                                                  SensorControl::kB, SensorControl::kC};
@@ -127,6 +127,12 @@ void SensorWindowLogic::DirectionChanged() {
   view_.Focus(SensorControl::kValue);
 }
 
+LeadsReading SensorWindowLogic::ReadLeadsField() const {
+  const std::string text = view_.Text(SensorControl::kLeads);
+  if (text.find_first_not_of(" \t") == std::string::npos) return {};
+  return ReadLeads(text, separator_, language_);
+}
+
 void SensorWindowLogic::Calculate() {
   const SensorReading reading = Read();
   if (reading.refusal) {
@@ -138,14 +144,24 @@ void SensorWindowLogic::Calculate() {
   }
   const Curve curve(*reading.sensor);
   view_.SetRangeText(RangeText(curve, separator_, language_));
+  const LeadsReading leads = ReadLeadsField();
+  if (!leads.fault.empty()) {
+    view_.SetText(SensorControl::kResult, "");
+    view_.NotifyUser(leads.fault);
+    view_.Focus(SensorControl::kLeads);
+    return;
+  }
   const EquationMessages messages = MessagesFor(curve, separator_, language_);
+  const Direction direction = view_.ToTemperatureChecked() ? Direction::kToTemperature : Direction::kToResistance;
   std::optional<std::string> message;
+  const ConvertFn convert = [&](std::string_view value) {
+    return CalculateByEquation(value, curve, messages, direction, separator_, [&](std::string_view text) {
+      if (!message) message = std::string(text);
+    });
+  };
+  const std::string value = view_.Text(SensorControl::kValue);
   const std::optional<std::string> result =
-      CalculateByEquation(view_.Text(SensorControl::kValue), curve, messages,
-                          view_.ToTemperatureChecked() ? Direction::kToTemperature : Direction::kToResistance,
-                          separator_, [&](std::string_view text) {
-                            if (!message) message = std::string(text);
-                          });
+      leads.ohms ? ConvertWithLeads(value, direction, *leads.ohms, separator_, convert) : convert(value);
   if (message || !result) {
     view_.SetText(SensorControl::kResult, "");
     view_.NotifyUser(message.value_or(messages.input));
@@ -156,6 +172,28 @@ void SensorWindowLogic::Calculate() {
 }
 
 void SensorWindowLogic::FitClicked() { view_.OpenFitWindow(); }
+
+void SensorWindowLogic::LeadsEdited() { view_.SetText(SensorControl::kResult, ""); }
+
+void SensorWindowLogic::CheckClicked() { view_.OpenCheckWindow(); }
+
+CheckSubject SensorWindowLogic::Subject() const {
+  CheckSubject subject;
+  subject.name = view_.Text(SensorControl::kSensor);
+  const SensorReading reading = Read();
+  if (reading.refusal) {
+    subject.refusal = reading.refusal->message;
+    return subject;
+  }
+  const LeadsReading leads = ReadLeadsField();
+  if (!leads.fault.empty()) {
+    subject.refusal = leads.fault;
+    return subject;
+  }
+  subject.sensor = reading.sensor;
+  subject.leads = leads.ohms;
+  return subject;
+}
 
 void SensorWindowLogic::UseFitted(const FittedSensor& fitted) {
   view_.SetText(SensorControl::kSensor, fitted.name);

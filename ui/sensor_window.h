@@ -10,7 +10,8 @@
 // OwnValuesClicked, an edit of R0, A, B or C to OwnValueEdited, a radio
 // button that has just become checked to DirectionChanged, Calculate (or
 // Enter in a single-line field) to Calculate, the fit button to
-// FitClicked. The handlers reach the screen only through the view.
+// FitClicked, an edit of the leads to LeadsEdited, the check button to
+// CheckClicked. The handlers reach the screen only through the view.
 #pragma once
 
 #include <array>
@@ -19,12 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "text/sensor_check.h"
 #include "text/sensor_input.h"
 
 namespace ohmvist {
 
 // The controls the handlers read, write or send the focus to.
-enum class SensorControl { kSensor, kR0, kA, kB, kC, kValue, kResult };
+// (The web page passes them as their numbers: new ones go last.)
+enum class SensorControl { kSensor, kR0, kA, kB, kC, kValue, kResult, kLeads };
 
 // The window's fixed texts in one language.
 struct SensorWindowTexts {
@@ -32,6 +35,7 @@ struct SensorWindowTexts {
   std::string_view sensor;       // the sensor field's label
   std::string_view ownValues;    // the check box
   std::string_view r0, a, b, c;  // the four fields' labels
+  std::string_view leads;        // "Leads, Ω": the field after C
   std::string_view toTemperature;  // "R → T"
   std::string_view toResistance;   // "T → R"
   std::string_view ohms;           // "R, Ω": the value's or the result's label
@@ -39,6 +43,7 @@ struct SensorWindowTexts {
   std::string_view range;          // the range's label, for screen readers
   std::string_view calculate;      // the default button
   std::string_view fit;            // opens the fit window
+  std::string_view check;          // opens the check window
 };
 const SensorWindowTexts& SensorTextsIn(Language language);
 
@@ -46,6 +51,15 @@ const SensorWindowTexts& SensorTextsIn(Language language);
 struct FittedSensor {
   std::string name;
   std::array<std::string, kOwnValueCount> own;  // C empty when not fitted
+};
+
+// What the check window checks: the sensor the window describes, its name
+// as typed and its leads; or the refusal Calculate would show for them.
+struct CheckSubject {
+  std::string name;
+  std::optional<Sensor> sensor;
+  std::optional<ExactNumber> leads;
+  std::string refusal;
 };
 
 // The operations the handlers need from a window. Texts are UTF-8.
@@ -76,6 +90,8 @@ class SensorWindowView {
   // Opens the fit window (ui/fit_window.h), whose "Use these values" comes
   // back to UseFitted.
   virtual void OpenFitWindow() = 0;
+  // Opens the check window (ui/check_window.h) on this window's sensor.
+  virtual void OpenCheckWindow() = 0;
 };
 
 class SensorWindowLogic {
@@ -93,6 +109,11 @@ class SensorWindowLogic {
   // the field at fault and no result, or the result.
   void Calculate();
   void FitClicked();
+  void LeadsEdited();
+  void CheckClicked();
+  // The sensor and leads as the window now describes them, read as
+  // Calculate reads them, for the check window.
+  CheckSubject Subject() const;
   // A fit's values: the sensor's name, own values on, R0, A, B, C.
   void UseFitted(const FittedSensor& fitted);
   // The regional settings changed: numbers are read and written anew with `separator`.
@@ -104,6 +125,8 @@ class SensorWindowLogic {
  private:
   // The sensor as the window now describes it, or a refusal.
   SensorReading Read() const;
+  // The leads field: empty (or blank) for none.
+  LeadsReading ReadLeadsField() const;
   // R0, A, B and C show the named sensor's values (empty for an unknown name).
   void ShowNamedValues();
   void ShowRange();

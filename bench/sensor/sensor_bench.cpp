@@ -1,13 +1,14 @@
-// The sensor and fit windows' logic without a toolkit: one Calculate (reading
-// the sensor and its own values, building its curve, converting and writing
-// the result), and one fit of 1,000 calibration points with its table and
-// plot data. Views that keep their texts stand in for the windows.
+// The sensor, fit and check windows' logic without a toolkit: one Calculate
+// (reading the sensor and its own values, building its curve, converting and
+// writing the result), one fit of 1,000 calibration points with its table and
+// plot data, and one check of 1,000 points against a class. Views that keep their texts stand in for the windows.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
 
 #include "bench/sensor/thousand_points.h"
+#include "ui/check_window.h"
 #include "ui/fit_window.h"
 #include "ui/sensor_window.h"
 
@@ -35,6 +36,7 @@ class SensorView : public SensorWindowView {
   void Focus(SensorControl) override {}
   void NotifyUser(std::string_view) override { std::abort(); }
   void OpenFitWindow() override {}
+  void OpenCheckWindow() override {}
 };
 
 class FitView : public FitWindowView {
@@ -48,6 +50,30 @@ class FitView : public FitWindowView {
   void SetPlot(const ResidualPlot&) override {}
   void NotifyUser(std::string_view) override { std::abort(); }
   void Close() override {}
+};
+
+class CheckView : public CheckWindowView {
+ public:
+  std::string points;
+  int item = 0;
+  std::map<CheckControl, std::string> texts;
+  std::size_t rows = 0;
+  std::size_t plotted = 0;
+  std::string PointsText() const override { return points; }
+  void SetPointsText(std::string_view text) override { points = text; }
+  int ClassItem() const override { return item; }
+  void SetClassItem(int i) override { item = i; }
+  bool FilmChecked() const override { return false; }
+  void SetFilmChecked(bool) override {}
+  void SetElementEnabled(bool) override {}
+  std::string Text(CheckControl c) const override { return texts.at(c); }
+  void SetText(CheckControl c, std::string_view text) override { texts[c] = text; }
+  void SetToleranceEditable(bool) override {}
+  void SetRows(const std::vector<CheckRow>& r) override { rows = r.size(); }
+  void SetPlot(const DeviationPlot& p) override { plotted = p.points.size(); }
+  void SetSummary(std::string_view) override {}
+  void Focus(CheckControl) override {}
+  void NotifyUser(std::string_view) override { std::abort(); }
 };
 
 // A sensor, own values or not, and a value, as typed.
@@ -95,6 +121,28 @@ void BM_FitThousandPoints(benchmark::State& state) {
   if (view.rows != 1000) state.SkipWithError("the points did not fit");
 }
 BENCHMARK(BM_FitThousandPoints)->Unit(benchmark::kMillisecond);
+
+// The same points checked against class C with 0,7 ohm of leads: each point
+// read, its reading less the leads converted, and the table's, the plot's
+// and the summary's data made.
+void BM_CheckThousandPoints(benchmark::State& state) {
+  SensorView sensorView;
+  SensorWindowLogic sensorLogic(sensorView, Language::kRussian, U',');
+  sensorLogic.Start();
+  sensorView.texts[SensorControl::kLeads] = "0,7";
+  CheckView view;
+  CheckWindowLogic logic(view, Language::kRussian, U',', [&] { return sensorLogic.Subject(); });
+  logic.Start();
+  view.item = 3;
+  logic.ClassChanged();
+  logic.LoadPoints(SpreadsheetPoints());
+  for (auto _ : state) {
+    logic.Check();
+    benchmark::DoNotOptimize(view.rows);
+  }
+  if (view.rows != 1000 || view.plotted != 1000) state.SkipWithError("the points were not checked");
+}
+BENCHMARK(BM_CheckThousandPoints)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ohmvist

@@ -8,7 +8,8 @@ holds the result (the press is a DOM click, so no WebDriver round trip is
 counted; with no message box the handler completes within the click). The
 sensor page (sensor.html): the same first possible Calculate, and a fit of
 1,000 points with its table and plot, from a click of Fit until the plot is
-drawn (the handler draws it before the click returns).
+drawn (the handler draws it before the click returns), and a check of the
+same 1,000 points against class C, its table and plot drawn alike.
 
 Usage: page_bench.py PAGE_DIR [rounds]
 """
@@ -62,6 +63,26 @@ const [fit, plot, rounds, done] = arguments;
 """
 
 
+CHECK = """
+const [check, table, plot, rounds, done] = arguments;
+(async () => {
+  const times = [];
+  for (let i = 0; i < rounds; ++i) {
+    table.removeAttribute('aria-rowcount');
+    const start = performance.now();
+    check.click();
+    const end = performance.now();
+    if (table.getAttribute('aria-rowcount') !== '1001' || plot.parentElement.hidden) {
+      throw new Error('no check of 1000 points');
+    }
+    times.push(end - start);
+    await new Promise((resolve) => setTimeout(resolve));
+  }
+  return times;
+})().then(done, (e) => done(String(e)));
+"""
+
+
 def sensor_page(browser, url, rounds):
     """The sensor page's first possible Calculate over `rounds` loads, and
     the fits of 1,000 points in the last one."""
@@ -78,7 +99,19 @@ def sensor_page(browser, url, rounds):
     fits = d.execute_async_script(FIT, d.find_element(By.ID, "fit-points"), d.find_element(By.ID, "plot"), rounds)
     if isinstance(fits, str):
         raise RuntimeError(fits)
-    return ready, fits
+    # The check window, on the same points, class C (the fourth class).
+    d.get(url)
+    browser.wait_ready()
+    d.find_element(By.ID, "open-check").click()
+    d.execute_script("arguments[0].value = arguments[1]", d.find_element(By.ID, "check-points"), POINTS)
+    d.execute_script("const box = document.getElementById('check-class'); box.selectedIndex = 3;"
+                     "box.dispatchEvent(new Event('change'))")
+    checks = d.execute_async_script(CHECK, d.find_element(By.ID, "check-points-button"),
+                                    d.find_element(By.ID, "check-results"), d.find_element(By.ID, "check-plot"),
+                                    rounds)
+    if isinstance(checks, str):
+        raise RuntimeError(checks)
+    return ready, fits, checks
 
 
 def main():
@@ -97,7 +130,7 @@ def main():
             if isinstance(times, str):
                 raise RuntimeError(times)
             calculate.extend(times)
-        sensor_ready, fits = sensor_page(browser, server.url + "sensor.html", rounds)
+        sensor_ready, fits, checks = sensor_page(browser, server.url + "sensor.html", rounds)
     finally:
         browser.quit()
         server.stop()
@@ -111,6 +144,9 @@ def main():
           f"(min {min(sensor_ready):.1f}, max {max(sensor_ready):.1f}; target under 1000 ms)")
     print(f"sensor.html, a fit of 1,000 points with its table and plot: median {statistics.median(fits):.1f} ms "
           f"(min {min(fits):.1f}, max {max(fits):.1f}; target under 100 ms)")
+    print(f"sensor.html, a check of 1,000 points against class C with its table and plot: "
+          f"median {statistics.median(checks):.1f} ms (min {min(checks):.1f}, max {max(checks):.1f}; "
+          f"target under 100 ms)")
 
 
 if __name__ == "__main__":

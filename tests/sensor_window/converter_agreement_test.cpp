@@ -4,6 +4,8 @@
 // result, or its message in one box), and the fit window what `--fit` prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "convert/options.h"
 #include "tests/sensor_window/recording_views.h"
 #include "text/fit_points.h"
+#include "text/sensor_check.h"
 
 namespace ohmvist {
 namespace {
@@ -154,6 +157,145 @@ TEST(FitWindowAndConverter, SayTheSameForThePoints) {
         EXPECT_TRUE(view.log[0].ends_with(fault)) << view.log[0] << " / " << fault;
         EXPECT_EQ(view.log[0].find("Line ") != std::string::npos || view.log[0].find("Строка ") != std::string::npos,
                   converter.line != 0);
+      }
+    }
+  }
+}
+
+// With leads, the sensor window's result or box is -e --leads's.
+TEST(SensorWindowAndConverter, SayTheSameWithLeads) {
+  const char* leadsList[] = {"0.7", "-0.35", "0.00005", "1000", "-1000.0001", "abc", "1e3", ""};
+  const char* values[] = {"18.6", "138.5055", "19", "-200", "850", "abc"};
+  for (const auto& [language, separator] :
+       {std::pair{Language::kEnglish, U'.'}, std::pair{Language::kRussian, U','}}) {
+    for (const char* sensor : {"Pt100", "53M", "100П"}) {
+      for (const char* leadsText : leadsList) {
+        for (const bool toTemperature : {true, false}) {
+          for (const char* valueText : values) {
+            std::string leads = leadsText;
+            std::string value = valueText;
+            if (separator == U',') {
+              std::replace(leads.begin(), leads.end(), '.', ',');
+              std::replace(value.begin(), value.end(), '.', ',');
+            }
+            RecordingSensorView view;
+            SensorWindowLogic logic(view, language, separator);
+            logic.Start();
+            view.texts[SensorControl::kSensor] = sensor;
+            logic.SensorChanged();
+            view.texts[SensorControl::kLeads] = leads;
+            view.toTemperature = toTemperature;
+            view.texts[SensorControl::kValue] = value;
+            logic.Calculate();
+            std::vector<std::string> words = {"-e", "-c", sensor, "-s", separator == U',' ? "," : "."};
+            if (!toTemperature) words.emplace_back("-r");
+            if (!leads.empty()) words.push_back("--leads=" + leads);
+            words.emplace_back("--");
+            const Said said = Converter(words, language, value);
+            SCOPED_TRACE(std::string(sensor) + " --leads=" + leads + (toTemperature ? " " : " -r ") + value);
+            const std::string box = view.log.empty() ? "" : view.log[0];
+            EXPECT_EQ(view.Text(SensorControl::kResult), said.result);
+            EXPECT_EQ(said.message.empty() ? "" : OneLine(box.substr(box.find(' ') + 1)), said.message);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The check window's rows, summary and refusals are --check's for the same
+// sensor, leads, class or tolerance and points.
+TEST(CheckWindowAndConverter, SayTheSameForThePoints) {
+  struct Choice {
+    int item;
+    bool film;
+    const char* a = nullptr;
+    const char* b = nullptr;
+  };
+  const Choice choices[] = {{0, false, nullptr, nullptr}, {1, true, nullptr, nullptr}, {2, false, nullptr, nullptr},
+                            {3, true, nullptr, nullptr}, {kOwnToleranceItem, false, "0.2", "0.001"},
+                            {kOwnToleranceItem, false, "x", "1"}};
+  const char* sets[] = {
+      "0 100\n100 138.5055\n-150 40\n500 280.98\n",
+      "\xEF\xBB\xBF# a comment\r\n-50;80.31\r\n\r\n150;157.33\r\n",
+      "0 100\n100 14O\n",
+      "0 20\n",
+      "",
+  };
+  for (const auto& [language, separator] :
+       {std::pair{Language::kEnglish, U'.'}, std::pair{Language::kRussian, U','}}) {
+    for (const char* sensor : {"Pt100", "100П", "50M"}) {
+      for (const char* leadsText : {"", "0.7"}) {
+        for (const Choice& choice : choices) {
+          for (const char* pointsText : sets) {
+            std::string points = pointsText;
+            std::string leads = leadsText;
+            std::string a = choice.a ? choice.a : "";
+            std::string b = choice.b ? choice.b : "";
+            if (separator == U',') {
+              for (std::string* text : {&points, &leads, &a, &b}) std::replace(text->begin(), text->end(), '.', ',');
+            }
+            RecordingSensorView sensorView;
+            SensorWindowLogic sensorLogic(sensorView, language, separator);
+            sensorLogic.Start();
+            sensorView.texts[SensorControl::kSensor] = sensor;
+            sensorLogic.SensorChanged();
+            sensorView.texts[SensorControl::kLeads] = leads;
+            RecordingCheckView view;
+            CheckWindowLogic logic(view, language, separator, [&] { return sensorLogic.Subject(); });
+            logic.Start();
+            view.item = choice.item;
+            logic.ClassChanged();
+            view.film = choice.film;
+            if (choice.a) {
+              view.texts[CheckControl::kA] = a;
+              view.texts[CheckControl::kB] = b;
+            }
+            logic.LoadPoints(points);
+            logic.Check();
+
+            std::vector<std::string> words = {"-e", "-c", sensor, "-s", separator == U',' ? "," : ".",
+                                              "--check=-"};
+            if (!leads.empty()) words.push_back("--leads=" + leads);
+            if (choice.item == kOwnToleranceItem) {
+              words.push_back("--tolerance=" + a + "+" + b);
+            } else {
+              words.push_back("--class=" + std::string(CheckTextsIn(language).classes[static_cast<std::size_t>(choice.item)]));
+              if (choice.film) words.emplace_back("--element=film");
+            }
+            std::string trace;
+            for (const std::string& w : words) trace += w + " ";
+            SCOPED_TRACE(trace + "<<< " + points);
+            const std::vector<std::string_view> args(words.begin(), words.end());
+            const CommandLine line = ParseCommandLine(args, U'.', language);
+            if (line.action == CommandLine::Action::kUsageError) {
+              EXPECT_EQ(view.log.size(), 2U);
+              EXPECT_EQ(view.log.empty() ? "" : view.log[0], "box " + line.error);
+              EXPECT_EQ(view.Output(), "");
+              continue;
+            }
+            ASSERT_EQ(line.action, CommandLine::Action::kCheck);
+            std::optional<Curve> curve(*SensorOf(line.settings.calibration, line.settings.own));
+            const CheckConversion conversion(curve, line.settings.calibration, line.settings.leads,
+                                             line.settings.decimalSeparator, language);
+            const CheckOutcome outcome = CheckPointsText(points, *line.tolerance, std::cref(conversion),
+                                                         line.settings.decimalSeparator, language);
+            if (outcome.read) {
+              EXPECT_TRUE(view.log.empty());
+              EXPECT_EQ(view.Output(), outcome.output);
+              EXPECT_EQ(view.plot.description + "\n", outcome.output.substr(outcome.output.rfind('\n', outcome.output.size() - 2) + 1));
+            } else {
+              FitOutcome fault;
+              fault.line = outcome.line;
+              fault.fault = outcome.fault;
+              const std::string file = FitFileMessage(fault, "f");
+              const std::string said = file.substr(file.find(' ') + 1);
+              ASSERT_EQ(view.log.size(), 2U);
+              EXPECT_TRUE(view.log[0].ends_with(said)) << view.log[0] << " / " << said;
+              EXPECT_EQ(view.Output(), "");
+            }
+          }
+        }
       }
     }
   }

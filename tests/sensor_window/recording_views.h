@@ -1,4 +1,4 @@
-// Recording stand-ins for the sensor and fit windows: they keep their
+// Recording stand-ins for the sensor, fit and check windows: they keep their
 // controls' state, and log the focus, every box and the fit window opening.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/check_window.h"
 #include "ui/fit_window.h"
 #include "ui/sensor_window.h"
 
@@ -21,6 +22,7 @@ inline const char* Name(SensorControl c) {
     case SensorControl::kA: return "A";
     case SensorControl::kB: return "B";
     case SensorControl::kC: return "C";
+    case SensorControl::kLeads: return "leads";
     case SensorControl::kValue: return "value";
     case SensorControl::kResult: return "result";
   }
@@ -55,6 +57,7 @@ class RecordingSensorView : public SensorWindowView {
   void Focus(SensorControl c) override { log.push_back(std::string("focus ") + Name(c)); }
   void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
   void OpenFitWindow() override { log.push_back("fit window"); }
+  void OpenCheckWindow() override { log.push_back("check window"); }
 
   std::string Editable() const {
     std::string out;
@@ -87,5 +90,56 @@ class RecordingFitView : public FitWindowView {
   void Close() override { log.push_back("close"); }
 };
 
+inline const char* Name(CheckControl c) {
+  switch (c) {
+    case CheckControl::kPoints: return "points";
+    case CheckControl::kClass: return "class";
+    case CheckControl::kA: return "a";
+    case CheckControl::kB: return "b";
+  }
+  return "?";
+}
+
+class RecordingCheckView : public CheckWindowView {
+ public:
+  std::string points;
+  int item = -1;
+  bool film = false;
+  bool elementEnabled = false;
+  bool toleranceEditable = true;
+  std::map<CheckControl, std::string> texts;
+  std::vector<CheckRow> rows;
+  DeviationPlot plot;
+  std::string summary;
+  Log log;  // boxes and focus
+
+  std::string PointsText() const override { return points; }
+  void SetPointsText(std::string_view text) override { points = text; }
+  int ClassItem() const override { return item; }
+  void SetClassItem(int i) override { item = i; }
+  bool FilmChecked() const override { return film; }
+  void SetFilmChecked(bool on) override { film = on; }
+  void SetElementEnabled(bool on) override { elementEnabled = on; }
+  std::string Text(CheckControl c) const override {
+    const auto found = texts.find(c);
+    return found == texts.end() ? "" : found->second;
+  }
+  void SetText(CheckControl c, std::string_view text) override { texts[c] = text; }
+  void SetToleranceEditable(bool on) override { toleranceEditable = on; }
+  void SetRows(const std::vector<CheckRow>& r) override { rows = r; }
+  void SetPlot(const DeviationPlot& p) override { plot = p; }
+  void SetSummary(std::string_view text) override { summary = text; }
+  void Focus(CheckControl c) override { log.push_back(std::string("focus ") + Name(c)); }
+  void NotifyUser(std::string_view text) override { log.push_back("box " + std::string(text)); }
+
+  // The rows and the summary as --check prints them.
+  std::string Output() const {
+    std::string out;
+    for (const CheckRow& row : rows) {
+      for (std::size_t i = 0; i < row.cells.size(); ++i) out += row.cells[i] + (i + 1 < row.cells.size() ? "\t" : "\n");
+    }
+    return summary.empty() ? out : out + summary + "\n";
+  }
+};
 
 }  // namespace ohmvist

@@ -125,6 +125,7 @@ TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
     const char* value;
     const char* result;  // empty after a box
     Log log;
+    const char* leads = "";
   };
   const std::array<const char*, 4> shown{nullptr, nullptr, nullptr, nullptr};
   const Row rows[] = {
@@ -160,6 +161,26 @@ TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
        {"100,012", "3,9092e-3", nullptr, nullptr}, true, "119,41", "49,9845", {}},
       {"copper with its own R0: A, B, C are not passed", Language::kEnglish, U'.', "50M", true,
        {"50.5", "bad", "bad", "bad"}, false, "0", "50.5000", {}},
+      {"the leads taken off a reading", Language::kRussian, U',', "Pt100", false, shown, true, "139,2055",
+       "100,0000", {}, "0,7"},
+      {"the leads added to a resistance", Language::kEnglish, U'.', "Pt100", false, shown, false, "100", "139.2055",
+       {}, "0.7"},
+      {"negative leads, rounded once", Language::kEnglish, U'.', "Pt100", false, shown, false, "0", "100.0000", {},
+       "-0.00005"},
+      {"blank leads are none", Language::kEnglish, U'.', "Pt100", false, shown, true, "138.5055", "100.0000", {},
+       "  "},
+      {"leads that are no number", Language::kEnglish, U'.', "Pt100", false, shown, true, "100", "",
+       {"box option '--leads': 'abc' is not a number", "focus leads"}, "abc"},
+      {"leads past 1000 ohms", Language::kEnglish, U'.', "Pt100", false, shown, true, "100", "",
+       {"box option '--leads': the leads must be at most 1000 ohms in size", "focus leads"}, "1001"},
+      {"leads that take the reading out of the range: the sensor's range", Language::kEnglish, U'.', "Pt100",
+       false, shown, true, "20", "",
+       {"box Error!\r\nThe value is outside the range [18.52008, 390.481125] ohms", "focus value"}, "10"},
+      {"the sensor is read before the leads", Language::kEnglish, U'.', "Pt 100", false, shown, true, "100", "",
+       {"box unknown sensor 'Pt 100': give a family's symbol with R0 in whole ohms from 1 to 10000 "
+        "(Pt100, Pt1000, 100П, 50M, 100Н) or 53M",
+        "focus sensor"},
+       "abc"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.why);
@@ -176,11 +197,32 @@ TEST(SensorWindow, CalculateGivesAResultOrOneBoxAndTheFocus) {
     }
     view.toTemperature = row.toTemperature;
     view.texts[SensorControl::kValue] = row.value;
+    view.texts[SensorControl::kLeads] = row.leads;
     view.texts[SensorControl::kResult] = "stale";
     logic.Calculate();
     EXPECT_EQ(view.Text(SensorControl::kResult), row.result);
     EXPECT_EQ(view.log, row.log);
   }
+}
+
+TEST(SensorWindow, AnEditOfTheLeadsEmptiesTheResultAndTheCheckWindowGetsThem) {
+  RecordingSensorView view;
+  SensorWindowLogic logic(view, Language::kEnglish, U'.');
+  logic.Start();
+  view.texts[SensorControl::kLeads] = "0.7";
+  view.texts[SensorControl::kResult] = "stale";
+  logic.LeadsEdited();
+  EXPECT_EQ(view.Text(SensorControl::kResult), "");
+  logic.CheckClicked();
+  EXPECT_EQ(view.log, Log{"check window"});
+  CheckSubject subject = logic.Subject();
+  ASSERT_TRUE(subject.sensor && subject.leads);
+  EXPECT_EQ(subject.name, "Pt100");
+  EXPECT_EQ(subject.leads->digits, "7");
+  view.texts[SensorControl::kLeads] = "x";
+  subject = logic.Subject();
+  EXPECT_FALSE(subject.sensor);
+  EXPECT_EQ(subject.refusal, "option '--leads': 'x' is not a number");
 }
 
 TEST(FitWindow, FitsAsTheConverterDoesAndHandsTheValuesOver) {
@@ -293,6 +335,141 @@ TEST(FitWindow, TheNameIsPtWithR0InWholeOhms) {
       {"0,400000000000", "Pt1"},  {"123456,000000", "Pt10000"},
   };
   for (const auto& [r0, name] : rows) EXPECT_EQ(FittedSensorName(r0, U','), name) << r0;
+}
+
+// A check window over a sensor window with `sensor` and `leads`.
+struct CheckFixture {
+  CheckFixture(Language language, char32_t separator, const char* sensor = "Pt100", const char* leads = "")
+      : sensorLogic(sensorView, language, separator),
+        logic(view, language, separator, [this] { return sensorLogic.Subject(); }) {
+    sensorLogic.Start();
+    sensorView.texts[SensorControl::kSensor] = sensor;
+    sensorLogic.SensorChanged();
+    sensorView.texts[SensorControl::kLeads] = leads;
+    logic.Start();
+  }
+  void Pick(int item) {
+    view.item = item;
+    logic.ClassChanged();
+  }
+
+  RecordingSensorView sensorView;
+  SensorWindowLogic sensorLogic;
+  RecordingCheckView view;
+  CheckWindowLogic logic;
+};
+
+TEST(CheckWindow, AClassShowsItsFormulaAndTheOwnToleranceTakesTyping) {
+  CheckFixture f(Language::kRussian, U',');
+  EXPECT_EQ(f.view.item, 0);
+  EXPECT_FALSE(f.view.film);
+  EXPECT_EQ(f.view.Text(CheckControl::kA) + " " + f.view.Text(CheckControl::kB), "0,10 0,0017");
+  EXPECT_FALSE(f.view.toleranceEditable);
+  EXPECT_TRUE(f.view.elementEnabled);
+  f.Pick(2);
+  EXPECT_EQ(f.view.Text(CheckControl::kA) + " " + f.view.Text(CheckControl::kB), "0,30 0,005");
+  f.Pick(kOwnToleranceItem);
+  EXPECT_EQ(f.view.Text(CheckControl::kA) + " " + f.view.Text(CheckControl::kB), "0,30 0,005");
+  EXPECT_TRUE(f.view.toleranceEditable);
+  EXPECT_FALSE(f.view.elementEnabled);
+  f.logic.SetDecimalSeparator(U'.');
+  EXPECT_EQ(f.view.Text(CheckControl::kA), "0,30");  // typed values stay as typed
+  f.Pick(3);
+  EXPECT_EQ(f.view.Text(CheckControl::kA) + " " + f.view.Text(CheckControl::kB), "0.60 0.01");
+}
+
+TEST(CheckWindow, ChecksAsTheConverterAndPlotsTheBand) {
+  CheckFixture f(Language::kEnglish, U'.');
+  f.Pick(1);  // A, wire-wound: -100 to 450 degC
+  f.logic.LoadPoints("0 100\n100 138.5055\n-150 40\n500 280.98\n");
+  f.logic.Check();
+  EXPECT_TRUE(f.view.log.empty());
+  EXPECT_EQ(f.view.Output(),
+            "0\t100\t0.0000\t0.0000\t0.1500\twithin\n"
+            "100\t138.5055\t100.0000\t0.0000\t0.3500\twithin\n"
+            "-150\t40\t-149.3354\t0.6646\t0.4500\toutside the class's range\n"
+            "500\t280.98\t500.0075\t0.0075\t1.1500\toutside the class's range\n"
+            "class A (wire-wound): 2 of 4 within; largest deviation 0.6646 °C at -150 °C (tolerance ±0.4500 °C)\n");
+  const DeviationPlot& plot = f.view.plot;
+  EXPECT_EQ(plot.description, f.view.summary);
+  ASSERT_EQ(plot.points.size(), 4U);
+  EXPECT_TRUE(plot.points[1].within);
+  EXPECT_FALSE(plot.points[2].within);
+  // Near: the plot's numbers are drawn, not printed.
+  EXPECT_NEAR(plot.points[2].deviation, 0.6646, 1e-6);
+  EXPECT_EQ(plot.lowCelsius, -150);
+  EXPECT_EQ(plot.highCelsius, 500);
+  // The band over the class's range within the axes, with its corner at 0.
+  ASSERT_EQ(plot.band.size(), 3U);
+  EXPECT_EQ(plot.band[0].celsius, -100);
+  EXPECT_NEAR(plot.band[0].halfWidth, 0.35, 1e-6);
+  EXPECT_EQ(plot.band[1].celsius, 0);
+  EXPECT_NEAR(plot.band[1].halfWidth, 0.15, 1e-6);
+  EXPECT_EQ(plot.band[2].celsius, 450);
+  EXPECT_NEAR(plot.band[2].halfWidth, 1.05, 1e-6);
+  EXPECT_NEAR(plot.largestDeviation, 1.05, 1e-6);
+
+  f.view.film = true;
+  f.logic.InputChanged();
+  EXPECT_TRUE(f.view.rows.empty());
+  EXPECT_TRUE(f.view.plot.points.empty());
+  EXPECT_EQ(f.view.summary, "");
+  f.logic.Check();
+  EXPECT_TRUE(f.view.summary.starts_with("class A (film): 2 of 4 within")) << f.view.summary;
+}
+
+TEST(CheckWindow, ARefusalIsOneBoxWithTheFocusAndNothingShown) {
+  struct Row {
+    const char* why;
+    const char* sensor;
+    const char* leads;
+    int item;
+    const char* a;
+    const char* b;
+    std::string points;
+    Log log;
+  };
+  const std::string good = "0 100\n100 138.5055\n";
+  const Row rows[] = {
+      {"a point that is no number", "Pt100", "", 2, "", "", "0 100\n100 abc\n",
+       {"box Line 2: Error!; Check the input.", "focus points"}},
+      {"a binary file", "Pt100", "", 2, "", "", std::string("\0\xFF\x01 2\n", 6),
+       {"box Line 1: the temperature is not a number", "focus points"}},
+      {"no points", "Pt100", "", 2, "", "", "# none\n", {"box no points to check", "focus points"}},
+      {"a reading that the leads take out of the range", "Pt100", "10", 2, "", "", "0 20\n",
+       {"box Line 1: Error!; The value is outside the range [18.52008, 390.481125] ohms", "focus points"}},
+      {"a class for copper", "50M", "", 1, "", "", good,
+       {"box option '--class' is for the platinum families (Pt, П), not '50M': give --tolerance=a+b",
+        "focus class"}},
+      {"an own a that is no number", "Pt100", "", kOwnToleranceItem, "x", "1", good,
+       {"box invalid tolerance 'x+1': give a+b, two numbers of at least 0, for ±(a + b|t|) °C", "focus a"}},
+      {"an own b below 0", "Pt100", "", kOwnToleranceItem, "0.1", "-1", good,
+       {"box invalid tolerance '0.1+-1': give a+b, two numbers of at least 0, for ±(a + b|t|) °C", "focus b"}},
+      {"the sensor window's sensor refused, no focus here", "Pt 100", "", 2, "", "", good,
+       {"box unknown sensor 'Pt 100': give a family's symbol with R0 in whole ohms from 1 to 10000 "
+        "(Pt100, Pt1000, 100П, 50M, 100Н) or 53M"}},
+      {"its leads refused", "Pt100", "1e4", 2, "", "", good,
+       {"box option '--leads': the leads must be at most 1000 ohms in size"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.why);
+    CheckFixture f(Language::kEnglish, U'.', row.sensor, row.leads);
+    f.Pick(row.item);
+    if (row.item == kOwnToleranceItem) {
+      f.view.texts[CheckControl::kA] = row.a;
+      f.view.texts[CheckControl::kB] = row.b;
+    }
+    f.view.rows.push_back({});
+    f.view.plot.points.push_back({1, 1, true});
+    f.view.summary = "stale";
+    f.logic.LoadPoints(row.points);
+    f.view.summary = "stale";
+    f.logic.Check();
+    EXPECT_EQ(f.view.log, row.log);
+    EXPECT_TRUE(f.view.rows.empty());
+    EXPECT_TRUE(f.view.plot.points.empty());
+    EXPECT_EQ(f.view.summary, "");
+  }
 }
 
 }  // namespace

@@ -83,19 +83,6 @@ TEST(LeadsTest, CableFormula) {
 namespace ohmvist {
 namespace {
 
-std::string OneLineOf(std::string_view message) {
-  std::string line;
-  for (std::size_t i = 0; i < message.size(); ++i) {
-    if (message[i] == '\r' || message[i] == '\n') {
-      if (message[i] == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-      line += "; ";
-    } else {
-      line += message[i];
-    }
-  }
-  return line;
-}
-
 ExactNumber LeadsOf(std::string_view text) { return *ReadLeads(text, U'.', Language::kEnglish).ohms; }
 
 // One value through a table, or through Pt100's equation, with leads, as the
@@ -113,7 +100,7 @@ std::string WithLeads(std::string_view input, Direction direction, std::string_v
         if (!message.empty()) return std::nullopt;
         return r;
       });
-  return result ? *result : "! " + OneLineOf(message);
+  return result ? *result : "! " + OneLine(message);
 }
 
 TEST(LeadsTest, TakenOffAReadingAddedToAResistance) {
@@ -146,6 +133,38 @@ TEST(LeadsTest, TakenOffAReadingAddedToAResistance) {
     EXPECT_EQ(WithLeads(row.input, row.direction, row.leads, row.equation), row.expected) << row.input << " " << row.leads;
   }
   EXPECT_EQ(WithLeads("138,5055", toT, "0.5", true, U','), WithLeads("138,0055", toT, "0", true, U','));
+}
+
+// The text a reading less its leads is converted as: readings typed the
+// everyday way and every other way of writing a number give the same digits.
+TEST(LeadsTest, TheReadingLessTheLeadsAsText) {
+  struct Row {
+    const char* input;
+    const char* leads;
+    char32_t separator;
+    const char* converted;
+  };
+  const Row rows[] = {
+      {"139.19", "0.689655", U'.', "138.500345"},
+      {"139,19", "0.689655", U',', "138,500345"},
+      {"0.5", "0.7", U'.', "-0.2"},
+      {"-0", "0.7", U'.', "-0.7"},
+      {"-5", "-0.25", U'.', "-4.75"},
+      {"100.123456789", "1", U'.', "99.123456789"},
+      {"12345678901234567", "0.5", U'.', "12345678901234566.5"},  // past 17 digits at the common scale
+      {"99999999999999999", "1000", U'.', "99999999999998999"},
+      {"9999999999999999999", "1", U'.', "9999999999999999998"},  // past a 64-bit integer
+      {"1.5e2", "0.5", U'.', "149.5"},
+      {"0139.19", "0.19", U'.', "139.00"},
+      {"139.", "1", U'.', "138"},
+      {"139.19", "1", U',', "139.19"},
+  };
+  for (const Row& row : rows) {
+    const std::optional<std::string> converted =
+        ConvertWithLeads(row.input, Direction::kToTemperature, LeadsOf(row.leads), row.separator,
+                         [](std::string_view text) { return std::optional<std::string>(text); });
+    EXPECT_EQ(converted.value_or("nothing"), row.converted) << row.input << " less " << row.leads;
+  }
 }
 
 }  // namespace

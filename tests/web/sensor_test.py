@@ -16,6 +16,7 @@ import urllib.request
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 from browser import Browser, Server
 
@@ -26,12 +27,20 @@ NAMES = {
            "ohms": "R, Ом", "celsius": "T, °C", "calculate": "Вычислить", "open fit": "Подобрать по точкам…",
            "fit caption": "Подбор по точкам", "points": "Точки: t, °C и R, Ом", "open": "Открыть файл…",
            "fit": "Подобрать", "table": "Отклонения", "plot": "График отклонений", "use": "Применить",
-           "range": "Диапазон", "headers": ["t, °C", "R, Ом", "R по кривой, Ом", "Отклонение, мК"]},
+           "range": "Диапазон", "headers": ["t, °C", "R, Ом", "R по кривой, Ом", "Отклонение, мК"],
+           "leads": "Линия, Ом", "open check": "Проверка по классу…", "check caption": "Проверка по классу",
+           "class": "Класс", "wire": "Проволочный", "film": "Плёночный", "own tolerance": "Свой допуск",
+           "check": "Проверить", "results": "Результаты", "deviations": "График отклонений", "close": "Закрыть",
+           "check headers": ["t, °C", "R, Ом", "T датчика, °C", "Δt, °C", "Допуск, °C", "Вывод"]},
     "en": {"caption": "Any sensor", "sensor": "Sensor", "own": "Own R0, A, B, C", "r0": "R0, Ω",
            "ohms": "R, Ω", "celsius": "T, °C", "calculate": "Calculate", "open fit": "Fit to points…",
            "fit caption": "Fit to points", "points": "Points: t, °C and R, Ω", "open": "Open file…",
            "fit": "Fit", "table": "Residuals", "plot": "Residual plot", "use": "Use these values",
-           "range": "Range", "headers": ["t, °C", "R, Ω", "Fitted R, Ω", "Residual, mK"]},
+           "range": "Range", "headers": ["t, °C", "R, Ω", "Fitted R, Ω", "Residual, mK"],
+           "leads": "Leads, Ω", "open check": "Check against a class…", "check caption": "Check against a class",
+           "class": "Class", "wire": "Wire-wound", "film": "Film", "own tolerance": "Own tolerance",
+           "check": "Check", "results": "Results", "deviations": "Deviation plot", "close": "Close",
+           "check headers": ["t, °C", "R, Ω", "Sensor's T, °C", "Δt, °C", "Tolerance, °C", "Verdict"]},
 }
 
 # Five points on Pt100's curve as a spreadsheet saves them: a byte-order
@@ -66,7 +75,9 @@ def tearDownModule():
 # The role each control is found by; Chromium computes "image" for role="img".
 ROLES = {"sensor": "combobox", "own": "checkbox", "calculate": "button", "open fit": "button", "open": "button",
          "fit": "button", "use": "button", "table": "table", "plot": "image", "range": "status", "caption": "form",
-         "fit caption": "dialog"}
+         "fit caption": "dialog", "open check": "button", "check caption": "dialog", "class": "combobox",
+         "wire": "radio", "film": "radio", "check": "button", "results": "table", "deviations": "image",
+         "close": "button"}
 
 
 class SensorPage:
@@ -80,10 +91,15 @@ class SensorPage:
     # Where to look for each role; the computed role and name decide.
     CANDIDATES = {"textbox": "input[type=text], textarea", "button": "button, input[type=file]",
                   "radio": "input[type=radio]", "checkbox": "input[type=checkbox]", "status": "output, [role=status]",
-                  "link": "a", "image": "[role=img], svg, img"}
+                  "link": "a", "image": "[role=img], svg, img, canvas", "combobox": "[role=combobox], select"}
+
+    # The dialog the next finds look in (the check window's controls share
+    # their names with the fit window's), or the whole page.
+    scope = None
 
     def find(self, role, name):
-        candidates = self.d.find_elements(By.CSS_SELECTOR, self.CANDIDATES.get(role, f"[role={role}], {role}"))
+        candidates = (self.scope or self.d).find_elements(
+            By.CSS_SELECTOR, self.CANDIDATES.get(role, f"[role={role}], {role}"))
         found = [e for e in candidates if e.accessible_name == name and e.aria_role == role]
         if not found:
             raise AssertionError(f"no {role} named {name!r}")
@@ -145,6 +161,7 @@ class SensorCase(unittest.TestCase):
         self.b.driver.get(url)
         self.b.wait_ready()
         self.p = SensorPage(self.b, self.language)
+        self.b.driver.execute_script("window.canvasCalls = []")
 
     def calculate(self, sensor, own, to_temperature, value):
         """Types the sensor's name, turns own values on and types them (a dict
@@ -154,7 +171,9 @@ class SensorCase(unittest.TestCase):
         p = self.p
         p.type_into(p["sensor"], sensor)
         if own is not None:
-            p["own"].click()
+            # The leads are no own value: they alone leave the box off.
+            if set(own) != {"leads"}:
+                p["own"].click()
             for key, text in own.items():
                 p.type_into(p[key], text)
         if not to_temperature:
@@ -180,6 +199,45 @@ class SensorCase(unittest.TestCase):
                 for tr in p["table"].find_elements(By.CSS_SELECTOR, "tbody tr")]
         return values, rows
 
+    def open_check(self):
+        """Opens the check window; the next finds look in it."""
+        self.p.scope = None
+        self.p["open check"].click()
+        dialog = self.p["check caption"]
+        self.assertTrue(dialog.is_displayed())
+        self.p.scope = dialog
+        # The calls the page makes on its canvases, recorded from here on.
+        self.b.driver.execute_script(CANVAS_RECORDER)
+        return dialog
+
+    def check_results(self):
+        """The results table's rows, the summary the plot is described by,
+        and what the plot drew (see CANVAS_RECORDER), or None where hidden."""
+        p, d = self.p, self.b.driver
+        rows = [[td.text for td in tr.find_elements(By.TAG_NAME, "td")]
+                for tr in p["results"].find_elements(By.CSS_SELECTOR, "tbody tr")]
+        plot = d.find_element(By.ID, "check-plot")
+        summary = d.find_element(By.ID, plot.get_attribute("aria-describedby")).text
+        drawn = d.execute_script("return window.canvasCalls.splice(0)") if plot.is_displayed() else None
+        return rows, summary, drawn
+
+    def load_points(self, how, content):
+        p, d = self.p, self.b.driver
+        if how == "file":
+            p["open"].send_keys(self.points_file(content))
+        elif how == "drop":
+            # What the browser hands a page when a file is dropped on it.
+            d.execute_script("""
+                const [target, bytes] = arguments;
+                const data = new DataTransfer();
+                data.items.add(new File([new Uint8Array(bytes)], 'points.csv', {type: 'text/csv'}));
+                for (const type of ['dragenter', 'dragover', 'drop']) {
+                  target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
+                }""", p["points"], list(content))
+        else:
+            p.type_into(p["points"], content.decode())
+        self.b.wait(lambda: p.value("points") != "", 5, "the points")
+
     def points_file(self, content):
         handle, path = tempfile.mkstemp(suffix=".csv")
         with os.fdopen(handle, "wb") as f:
@@ -203,6 +261,11 @@ class CalculateTest(SensorCase):
         ("a bad R0", "Pt100", {"r0": "0"}, True, "100", "",
          ("параметр «--r0»: «0» — не сопротивление при 0 °С: укажите число ом больше 0 и не больше 1000000", "r0")),
         ("an empty value", "Pt100", None, True, "", "", ("Ошибка!\nПроверьте правильность ввода.", "value")),
+        # --leads=OHMS: off the reading, or onto the result, rounded once.
+        ("leads taken off the reading", "Pt100", {"leads": "0,5"}, True, "138,5055", "98,6820", None),
+        ("leads added to the result", "Pt100", {"leads": "0,12345"}, False, "100", "138,6290", None),
+        ("leads that are no number", "Pt100", {"leads": "abc"}, True, "100", "",
+         ("параметр «--leads»: «abc» — не число", "leads")),
     ]
 
     def test_results_and_refusals(self):
@@ -251,6 +314,9 @@ class EnglishTest(CalculateTest):
           "range, -200 to 850 °C, which converting a resistance needs", "A")),
         ("out of range in ohms", "Pt100", None, True, "1E39", "",
          ("Error!\r\nThe value is outside the range [18.52008, 390.481125] ohms", "value")),
+        ("a 3-wire connection's negative leads", "Pt1000", {"leads": "-1.25"}, True, "1385.055", "100.3296", None),
+        ("leads over 1000 ohms", "Pt100", {"leads": "2000"}, True, "100", "",
+         ("option '--leads': the leads must be at most 1000 ohms in size", "leads")),
     ]
 
 
@@ -351,23 +417,6 @@ class FitTest(SensorCase):
          "Наибольшее отклонение: -381,052 мК при 0 °С"),
     ]
 
-    def load_points(self, how, content):
-        p, d = self.p, self.b.driver
-        if how == "file":
-            p["open"].send_keys(self.points_file(content))
-        elif how == "drop":
-            # What the browser hands a page when a file is dropped on it.
-            d.execute_script("""
-                const [target, bytes] = arguments;
-                const data = new DataTransfer();
-                data.items.add(new File([new Uint8Array(bytes)], 'points.csv', {type: 'text/csv'}));
-                for (const type of ['dragenter', 'dragover', 'drop']) {
-                  target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
-                }""", p["points"], list(content))
-        else:
-            p.type_into(p["points"], content.decode())
-        self.b.wait(lambda: p.value("points") != "", 5, "the points")
-
     def test_fit_as_the_converter_does(self):
         for why, how, content, (values, rows), description in self.ROWS:
             with self.subTest(why):
@@ -447,6 +496,193 @@ class FitTest(SensorCase):
         self.assertEqual(self.b.boxes(), [("Ohmvist", "Сначала подберите кривую по точкам.", False)])
 
 
+# Records what the page draws on a canvas: each text, the marks (arcs and
+# rectangles) of each path filled, with its fill style, and each line stroked
+# as its list of points.
+CANVAS_RECORDER = """
+window.canvasCalls = [];
+const proto = CanvasRenderingContext2D.prototype;
+const log = window.canvasCalls;
+let path = [];
+const wrap = (name, record) => {
+  const original = proto[name];
+  proto[name] = function (...args) {
+    record.call(this, args);
+    return original.apply(this, args);
+  };
+};
+wrap('beginPath', () => { path = []; });
+wrap('moveTo', (args) => path.push(['move', args[0], args[1]]));
+wrap('lineTo', (args) => path.push(['line', args[0], args[1]]));
+let marks = 0;
+wrap('beginPath', () => { marks = 0; });
+wrap('arc', () => { ++marks; });
+wrap('rect', () => { ++marks; });
+wrap('fill', function () { if (marks > 0) log.push(['marks', String(this.fillStyle), marks]); });
+wrap('fillText', (args) => log.push(['text', args[0]]));
+wrap('stroke', () => log.push(['line', path.filter((p) => p[0] === 'move' || p[0] === 'line')
+                                          .map((p) => [p[1], p[2]])]));
+"""
+
+# Points as a calibration lab writes them: a comment, semicolons, commas.
+CHECK_POINTS = "# t, °C; R, Ом\n-50;80,35\n0;100,1\n100;138,60\n300;212,00\n"
+
+
+class CheckRows:
+    """Checks against a class, shown as ohmvist-convert --check prints them,
+    by a table of cases in the page's language."""
+
+    # Each row: why, sensor, leads, how the points come, the class, film,
+    # the own tolerance's a and b (None for a class), the lines --check
+    # prints (ohmvist-convert -e -c SENSOR [--leads=L] --check=FILE
+    # --class=K [--element=film] | --tolerance=a+b -s ,), and the deviation
+    # axis's top number.
+    ROWS = [
+        ("class A with leads, points typed", "Pt100", "0,05", "typed", "A", False, None,
+         "-50\t80,35\t-50,0158\t-0,0158\t0,2500\tв допуске\n"
+         "0\t100,1\t0,1279\t0,1279\t0,1500\tв допуске\n"
+         "100\t138,60\t100,1173\t0,1173\t0,3500\tв допуске\n"
+         "300\t212,00\t299,7150\t-0,2850\t0,7500\tв допуске\n"
+         "класс A (проволочный): в допуске 4 из 4; наибольшее отклонение 0,2850 °C при 300 °C "
+         "(допуск ±0,7500 °C)", "0,75"),
+        ("class AA film: outside, and outside its range, a file opened", "Pt100", "", "file", "AA", True, None,
+         "-50\t80,35\t-49,8899\t0,1101\t0,1850\tвне диапазона класса\n"
+         "0\t100,1\t0,2559\t0,2559\t0,1000\tвне допуска\n"
+         "100\t138,60\t100,2492\t0,2492\t0,2700\tв допуске\n"
+         "300\t212,00\t299,8554\t-0,1446\t0,6100\tвне диапазона класса\n"
+         "класс AA (плёночный): в допуске 1 из 4; наибольшее отклонение 0,2559 °C при 0 °C "
+         "(допуск ±0,1000 °C)", "0,355"),
+        ("an own tolerance, a file dropped", "Pt100", "", "drop", "Свой допуск", False, ("0,2", "0,001"),
+         "-50\t80,35\t-49,8899\t0,1101\t0,2500\tв допуске\n"
+         "0\t100,1\t0,2559\t0,2559\t0,2000\tвне допуска\n"
+         "100\t138,60\t100,2492\t0,2492\t0,3000\tв допуске\n"
+         "300\t212,00\t299,8554\t-0,1446\t0,5000\tв допуске\n"
+         "допуск ±(0,2 + 0,001|t|) °C: в допуске 3 из 4; наибольшее отклонение 0,2559 °C при 0 °C "
+         "(допуск ±0,2000 °C)", "0,5"),
+    ]
+    POINTS = CHECK_POINTS
+
+    def test_checks_as_the_converter_does(self):
+        for why, sensor, leads, how, klass, film, own, lines, top in self.ROWS:
+            with self.subTest(why):
+                self.setUp()
+                p = self.p
+                p.type_into(p["sensor"], sensor)
+                p.type_into(p["leads"], leads)
+                self.open_check()
+                self.assertEqual(self.b.focused(), p["points"])
+                self.load_points(how, self.POINTS.encode())
+                Select(p["class"]).select_by_visible_text(klass)
+                self.assertEqual([p[k].get_attribute("readonly") is None for k in ("a, °C", "b")], [bool(own)] * 2)
+                self.assertEqual(p["film"].is_enabled(), not own)
+                if film:
+                    p["film"].click()
+                if own:
+                    p.type_into(p["a, °C"], own[0])
+                    p.type_into(p["b"], own[1])
+                    self.b.keys(Keys.ENTER)  # Enter in a single-line field checks
+                else:
+                    p["check"].click()
+                self.assertEqual(self.b.boxes(first_timeout=0.3), [])
+                *expected, summary = lines.split("\n")
+                rows, shown, drawn = self.check_results()
+                self.assertEqual((rows, shown), ([line.split("\t") for line in expected], summary))
+                self.assertEqual([th.text for th in p["results"].find_elements(By.CSS_SELECTOR, "thead th")],
+                                 p.names["check headers"])
+                self.assertEqual(p["deviations"].accessible_name, p.names["deviations"])
+                self.assertDrawn(drawn, rows, top)
+
+    def assertDrawn(self, drawn, rows, top):
+        """Every point drawn, those outside apart; the band two broken lines
+        mirrored about the zero line; the axes numbered with the separator."""
+        self.assertIsNotNone(drawn, "the plot is shown")
+        marks = [(call[1], call[2]) for call in drawn if call[0] == "marks"]
+        within = sum(row[5] in ("в допуске", "within") for row in rows)
+        self.assertEqual(sorted(n for _, n in marks), sorted(n for n in (within, len(rows) - within) if n > 0))
+        self.assertEqual(len({style for style, _ in marks}), len(marks), "outside drawn apart")
+        lines = [call[1] for call in drawn if call[0] == "line"]
+        zero = [line for line in lines if len(line) == 2 and line[0][1] == line[1][1]]
+        self.assertEqual(len(zero), 1, "the zero line")
+        upper, lower = [line for line in lines if line not in zero]
+        self.assertGreaterEqual(len(upper), 2)
+        middle = zero[0][0][1]
+        self.assertEqual([(x, round(2 * middle - y, 6)) for x, y in upper], [(x, round(y, 6)) for x, y in lower])
+        self.assertTrue(all(y < middle for _, y in upper), "the upper edge above zero")
+        texts = [call[1] for call in drawn if call[0] == "text"]
+        self.assertEqual(sorted(texts), sorted([top, "-" + top, "0", "t, °C", "Δt, °C", rows[0][0], rows[-1][0]]))
+
+
+
+class CheckTest(CheckRows, SensorCase):
+    def test_refusals_and_closing(self):
+        p = self.p
+        p.type_into(p["leads"], "0,5")
+        self.open_check()
+        p.type_into(p["points"], self.POINTS)
+        p["check"].click()
+        self.assertEqual(len(self.check_results()[0]), 4)
+        # A point that is no number: one box naming its line, nothing shown,
+        # the focus back in the points.
+        p.type_into(p["points"], "0;100\n1;abc\n")
+        p["check"].click()
+        self.assertEqual(self.b.boxes(), [("Ohmvist", "Строка 2: Ошибка!; Проверьте правильность ввода.", False)])
+        self.assertEqual(self.check_results(), ([], "", None))
+        self.assertEqual(self.b.focused(), p["points"])
+        # An own tolerance's b that is no number: the focus in b.
+        Select(p["class"]).select_by_visible_text(p.names["own tolerance"])
+        p.type_into(p["points"], self.POINTS)
+        p.type_into(p["b"], "abc")
+        p["check"].click()
+        self.assertEqual(self.b.boxes(), [
+            ("Ohmvist", "неверный допуск «0,10+abc»: укажите a+b, два числа не меньше 0, для ±(a + b|t|) °С", False)])
+        self.b.wait(lambda: self.b.focused() == p["b"], 5, "the focus in b")
+        self.assertEqual(self.check_results(), ([], "", None))
+
+        # Escape closes the window; the sensor window is as it was.
+        self.b.keys(Keys.ESCAPE)
+        self.assertFalse(self.b.driver.find_element(By.ID, "check").is_displayed())
+        p.scope = None
+        self.assertEqual(self.b.focused(), p["open check"])
+        self.assertEqual((p.value("sensor"), p["own"].is_selected(), p.value("leads")), ("Pt100", False, "0,5"))
+        # Copper takes no class; the close box closes too.
+        p.type_into(p["sensor"], "100М")
+        self.open_check()
+        p.type_into(p["points"], self.POINTS)
+        Select(p["class"]).select_by_visible_text("B")
+        p["check"].click()
+        self.assertEqual(self.b.boxes(), [
+            ("Ohmvist", "параметр «--class» — только для платиновых семейств (Pt, П), не для «100М»: "
+             "укажите --tolerance=a+b", False)])
+        self.assertEqual(self.check_results(), ([], "", None))
+        p["close"].click()
+        self.assertFalse(self.b.driver.find_element(By.ID, "check").is_displayed())
+
+    def test_a_binary_file_is_refused_in_reason(self):
+        # A megabyte of every byte value: read, refused at its first line, and the
+        # page answers again.
+        p = self.p
+        self.open_check()
+        p["open"].send_keys(self.points_file(bytes(range(256)) * (1 << 12)))
+        self.b.wait(lambda: p.value("points") != "", 10, "the file's text")
+        p["check"].click()
+        boxes = self.b.boxes(first_timeout=10)
+        self.assertEqual(len(boxes), 1)
+        self.assertTrue(boxes[0][1].startswith("Строка 1: "), boxes[0][1])
+
+
+class EnglishCheckTest(CheckRows, SensorCase):
+    language = "en"
+    ROWS = [
+        ("class C film", "Pt100", "", "typed", "C", True, None,
+         "-50\t80.35\t-49.8899\t0.1101\t1.1000\twithin\n"
+         "0\t100.1\t0.2559\t0.2559\t0.6000\twithin\n"
+         "100\t138.60\t100.2492\t0.2492\t1.6000\twithin\n"
+         "300\t212.00\t299.8554\t-0.1446\t3.6000\twithin\n"
+         "class C (film): 4 of 4 within; largest deviation 0.2559 °C at 0 °C (tolerance ±0.6000 °C)", "3.6"),
+    ]
+    POINTS = CHECK_POINTS.replace(",", ".")
+
+
 class PhoneTest(SensorCase):
     browser_options = {"width": 360, "height": 640, "mobile": True}
 
@@ -462,7 +698,8 @@ class PhoneTest(SensorCase):
 
     def test_both_windows_fit_the_phone(self):
         p = self.p
-        self.assertFitsThePhone([p[key] for key in ("sensor", "own", "r0", "A", "B", "C", "calculate", "open fit")] +
+        self.assertFitsThePhone([p[key] for key in ("sensor", "own", "r0", "A", "B", "C", "leads", "calculate",
+                                                    "open fit", "open check")] +
                                 [p.radio(True), p.radio(False), p.quantity(readonly=False), p.quantity(True)])
         self.assertEqual(self.calculate("Pt100", None, True, "138,5055"), [])
         self.assertEqual(p.quantity(readonly=True).get_attribute("value"), "100,0000")
@@ -476,6 +713,19 @@ class PhoneTest(SensorCase):
         self.assertGreaterEqual(plot.rect["width"], 300)
         self.assertLessEqual(plot.rect["x"] + plot.rect["width"], 360)
 
+    def test_the_check_window_fits_the_phone(self):
+        p = self.p
+        self.open_check()
+        p["open"].send_keys(self.points_file(CHECK_POINTS.encode()))
+        self.b.wait(lambda: p.value("points") != "", 5, "the points")
+        p["check"].click()
+        self.assertEqual(len(self.check_results()[0]), 4)
+        self.assertFitsThePhone([p[key] for key in ("points", "open", "class", "wire", "film", "a, °C", "b", "check",
+                                                    "close")])
+        plot = p["deviations"]
+        self.assertGreaterEqual(plot.rect["width"], 300)
+        self.assertLessEqual(plot.rect["x"] + plot.rect["width"], 360)
+
 
 class OfflineAndFolderTest(SensorCase):
     def fit_and_calculate(self):
@@ -486,6 +736,16 @@ class OfflineAndFolderTest(SensorCase):
         p["open"].send_keys(self.points_file(CSV_ON_THE_CURVE))
         p["fit"].click()
         self.assertEqual(self.fit_results(), FIT_ON_THE_CURVE)
+        # The check window, class AA wire-wound as it opens.
+        self.b.keys(Keys.ESCAPE)
+        self.open_check()
+        p["open"].send_keys(self.points_file(CHECK_POINTS.encode()))
+        self.b.wait(lambda: p.value("points") != "", 5, "the points")
+        p["check"].click()
+        rows, summary, drawn = self.check_results()
+        self.assertEqual((len(rows), summary), (4, "класс AA (проволочный): в допуске 2 из 4; наибольшее отклонение "
+                                                   "0,2559 °C при 0 °C (допуск ±0,1000 °C)"))
+        self.assertIsNotNone(drawn)
 
     def test_offline_once_the_calculator_has_been_visited(self):
         d = self.b.driver

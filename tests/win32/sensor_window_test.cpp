@@ -1,4 +1,4 @@
-// The Windows sensor and fit windows, opened in this process and driven as a
+// The Windows sensor, fit and check windows, opened in this process and driven as a
 // user would: keys through the message loop and the dialog manager, clicks
 // as the buttons' own BM_CLICK. Boxes are recorded through the window's
 // services (the real boxes are the calculator window's, tested beside it).
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ui/win32/Unit1.h"
+#include "ui/win32/check_window.h"
 #include "tests/win32/message_pump.h"
 
 namespace ohmvist::win32 {
@@ -66,12 +67,14 @@ class Win32SensorWindow : public ::testing::Test {
 
   HWND C(int id) const { return window_->Control(id); }
   HWND F(int id) const { return window_->Fit() != nullptr ? window_->Fit()->Control(id) : nullptr; }
+  HWND K(int id) const { return window_->Check() != nullptr ? window_->Check()->Control(id) : nullptr; }
 
   // The message loop as the program runs it, until idle for a moment.
   void Pump(DWORD quietMs = 30) {
     PumpMessages(
         [this](MSG& message) {
           return window_ && ((window_->Fit() != nullptr && window_->Fit()->TranslateDialogKey(message)) ||
+                             (window_->Check() != nullptr && window_->Check()->TranslateDialogKey(message)) ||
                              window_->TranslateDialogKey(message));
         },
         quietMs);
@@ -113,7 +116,8 @@ class Win32SensorWindow : public ::testing::Test {
 
   // The regional settings changed, as Windows tells every top-level window.
   void SettingsChanged() {
-    for (HWND window : {window_->Handle(), window_->Fit() != nullptr ? window_->Fit()->Handle() : nullptr}) {
+    for (HWND window : {window_->Handle(), window_->Fit() != nullptr ? window_->Fit()->Handle() : nullptr,
+                        window_->Check() != nullptr ? window_->Check()->Handle() : nullptr}) {
       if (window != nullptr) SendMessageW(window, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
     }
     Pump();
@@ -169,11 +173,68 @@ void ExpectLaidOut(HWND window) {
   }
 }
 
+// Every header and cell of a list view shows whole: each column as wide as
+// its texts with a margin of at least 6 pixels each side, and no column
+// pushed out of the list.
+void ExpectColumnsWhole(HWND table, int columns) {
+  RECT client;
+  GetClientRect(table, &client);
+  auto width = [table](const std::wstring& text) {
+    return static_cast<int>(SendMessageW(table, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+  };
+  const auto rows = static_cast<int>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+  int right = 0;
+  for (int column = 0; column < columns; ++column) {
+    wchar_t header[64] = {};
+    LVCOLUMNW about{};
+    about.mask = LVCF_TEXT | LVCF_WIDTH;
+    about.pszText = header;
+    about.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&about)));
+    EXPECT_GE(about.cx, width(header) + 12) << "header " << column;
+    for (int row = 0; row < rows; ++row) {
+      wchar_t cell[64] = {};
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = cell;
+      item.cchTextMax = 64;
+      SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      EXPECT_GE(about.cx, width(cell) + 12) << "row " << row << " column " << column;
+    }
+    right += about.cx;
+  }
+  EXPECT_LE(right, client.right) << "the columns reach past the list";
+}
+
+// A list view's rows as --check and --fit print them, cells tab-separated.
+std::vector<std::wstring> RowsOf(HWND table, int columns) {
+  std::vector<std::wstring> rows;
+  const auto count = static_cast<int>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
+  for (int row = 0; row < count; ++row) {
+    std::wstring line;
+    for (int column = 0; column < columns; ++column) {
+      wchar_t cell[64] = {};
+      LVITEMW item{};
+      item.iSubItem = column;
+      item.pszText = cell;
+      item.cchTextMax = 64;
+      SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+      line += (column == 0 ? L"" : L"\t") + std::wstring(cell);
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
 TEST_F(Win32SensorWindow, StartsNamedAndLaidOut) {
   EXPECT_EQ(TextOf(window_->Handle()), L"Любой датчик");
   EXPECT_EQ(NameOf(C(SensorWindow::kSensor)), L"Датчик");
   EXPECT_EQ(NameOf(C(SensorWindow::kR0)), L"R0, Ом");
   EXPECT_EQ(NameOf(C(SensorWindow::kC)), L"C");
+  EXPECT_EQ(NameOf(C(SensorWindow::kLeads)), L"Линия, Ом");
+  EXPECT_EQ(GetNextDlgTabItem(window_->Handle(), C(SensorWindow::kC), FALSE), C(SensorWindow::kLeads));
+  EXPECT_EQ(GetNextDlgTabItem(window_->Handle(), C(SensorWindow::kFit), FALSE), C(SensorWindow::kCheck));
+  EXPECT_EQ(TextOf(C(SensorWindow::kCheck)), L"Проверка по классу…");
   EXPECT_EQ(NameOf(C(SensorWindow::kValue)), L"R, Ом");
   EXPECT_EQ(NameOf(C(SensorWindow::kResult)), L"T, °C");
   EXPECT_EQ(TextOf(C(SensorWindow::kSensor)), L"Pt100");
@@ -311,35 +372,7 @@ TEST_F(Win32SensorWindow, AFileWithCrLfLinesFits) {
 TEST_F(Win32SensorWindow, TheResidualsShowWhole) {
   Fit(StandardPoints(L','));
   ASSERT_TRUE(boxes_.empty());
-  HWND table = F(FitWindow::kTable);
-  RECT client;
-  GetClientRect(table, &client);
-  auto width = [table](const std::wstring& text) {
-    return static_cast<int>(SendMessageW(table, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
-  };
-  const auto rows = static_cast<int>(SendMessageW(table, LVM_GETITEMCOUNT, 0, 0));
-  int right = 0;
-  for (int column = 0; column < 4; ++column) {
-    wchar_t header[64] = {};
-    LVCOLUMNW about{};
-    about.mask = LVCF_TEXT | LVCF_WIDTH;
-    about.pszText = header;
-    about.cchTextMax = 64;
-    ASSERT_TRUE(SendMessageW(table, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&about)));
-    // A header's and a cell's text keep a margin of at least 6 pixels each side.
-    EXPECT_GE(about.cx, width(header) + 12) << "header " << column;
-    for (int row = 0; row < rows; ++row) {
-      wchar_t cell[64] = {};
-      LVITEMW item{};
-      item.iSubItem = column;
-      item.pszText = cell;
-      item.cchTextMax = 64;
-      SendMessageW(table, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-      EXPECT_GE(about.cx, width(cell) + 12) << "row " << row << " column " << column;
-    }
-    right += about.cx;
-  }
-  EXPECT_LE(right, client.right) << "the columns reach past the list";
+  ExpectColumnsWhole(F(FitWindow::kTable), 4);
 
   const FitWindow::PlotShape shape = window_->Fit()->Shape();
   ASSERT_EQ(shape.markers.size(), 5U);
@@ -350,6 +383,157 @@ TEST_F(Win32SensorWindow, TheResidualsShowWhole) {
         << shape.frame.left << "," << shape.frame.top << " " << shape.frame.right << "," << shape.frame.bottom;
   }
   ExpectLaidOut(window_->Fit()->Handle());
+}
+
+// The leads field as --leads: each result is what
+// `ohmvist-convert -e -c SENSOR -s , [-r] --leads=LEADS VALUE` prints; a leads
+// text it refuses is one box with the focus in the field.
+TEST_F(Win32SensorWindow, TheLeadsAreTakenAsTheConverterTakesThem) {
+  struct Row {
+    const wchar_t* sensor;
+    bool toResistance;
+    const wchar_t* value;
+    const wchar_t* leads;
+    const wchar_t* result;  // none: refused
+  };
+  const Row rows[] = {
+      {L"Pt100", false, L"139,0055", L"0,5", L"100,0000"},
+      {L"Pt100", false, L"100", L"-1,5", L"3,8402"},
+      {L"Pt1000", false, L"1387,055", L"2", L"100,0000"},
+      {L"Pt100", true, L"100", L"0,12345", L"138,6290"},
+      {L"Pt100", true, L"100", L"abc", nullptr},
+      {L"Pt100", true, L"100", L"1000,1", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf8(std::wstring(row.sensor) + L" " + row.value + L" leads " + row.leads));
+    boxes_.clear();
+    SetWindowTextW(C(SensorWindow::kSensor), row.sensor);
+    SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(SensorWindow::kSensor, CBN_EDITCHANGE),
+                 reinterpret_cast<LPARAM>(C(SensorWindow::kSensor)));
+    Click(C(row.toResistance ? SensorWindow::kToResistance : SensorWindow::kToTemperature));
+    Type(C(SensorWindow::kValue), row.value);
+    Type(C(SensorWindow::kLeads), row.leads);
+    Press(VK_RETURN);
+    if (row.result != nullptr) {
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+      EXPECT_EQ(TextOf(C(SensorWindow::kResult)), row.result);
+    } else {
+      EXPECT_EQ(boxes_.size(), 1U);
+      EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"");
+      EXPECT_EQ(Focused(), C(SensorWindow::kLeads));
+    }
+  }
+  // An edit of the leads takes the result away.
+  Type(C(SensorWindow::kLeads), L"0");
+  Press(VK_RETURN);
+  ASSERT_NE(TextOf(C(SensorWindow::kResult)), L"");
+  Type(C(SensorWindow::kLeads), L"1");
+  EXPECT_EQ(TextOf(C(SensorWindow::kResult)), L"");
+}
+
+// The check window through its controls, on the sensor window's sensor and
+// leads: each check shows the rows and the summary
+// `ohmvist-convert -e -c Pt100 -s , --leads=0,5 --check=POINTS` prints in a
+// Russian locale, the summary also as the plot's description; a refusal is
+// one box with nothing shown; Escape closes the window alone.
+TEST_F(Win32SensorWindow, TheCheckWindowShowsWhatCheckPrints) {
+  Type(C(SensorWindow::kLeads), L"0,5");
+  Click(C(SensorWindow::kCheck));
+  ASSERT_NE(window_->Check(), nullptr);
+  HWND check = window_->Check()->Handle();
+  EXPECT_EQ(TextOf(check), L"Проверка по классу");
+  EXPECT_EQ(NameOf(K(CheckWindow::kPoints)), L"Точки: t, °C и R, Ом");
+  EXPECT_EQ(NameOf(K(CheckWindow::kClass)), L"Класс");
+  EXPECT_EQ(NameOf(K(CheckWindow::kA)), L"a, °C");
+  EXPECT_EQ(NameOf(K(CheckWindow::kB)), L"b");
+  EXPECT_EQ(NameOf(K(CheckWindow::kTable)), L"Результаты");
+  EXPECT_EQ(NameOf(K(CheckWindow::kPlot)), L"График отклонений");
+  EXPECT_EQ(GetWindowLongW(K(CheckWindow::kClass), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+  EXPECT_TRUE(GetWindowLongW(K(CheckWindow::kA), GWL_STYLE) & ES_READONLY);
+  EXPECT_EQ(LOWORD(SendMessageW(check, DM_GETDEFID, 0, 0)), CheckWindow::kCheck);
+  ExpectLaidOut(check);
+  SetWindowTextW(K(CheckWindow::kPoints), L"0 100,5\r\n100 139,0055\r\n-50 80,9\r\n300 212,6\r\n");
+
+  // Class A, film, picked with the keys; -50 °C lies outside its range.
+  SetFocus(K(CheckWindow::kClass));
+  Press(VK_HOME);
+  Press(VK_DOWN);
+  Click(K(CheckWindow::kFilm));
+  Click(K(CheckWindow::kCheck));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(RowsOf(K(CheckWindow::kTable), 6),
+            (std::vector<std::wstring>{L"0\t100,5\t0,0000\t0,0000\t0,1500\tв допуске",
+                                       L"100\t139,0055\t100,0000\t0,0000\t0,3500\tв допуске",
+                                       L"-50\t80,9\t-49,7640\t0,2360\t0,2500\tвне диапазона класса",
+                                       L"300\t212,6\t300,1362\t0,1362\t0,7500\tв допуске"}));
+  const std::wstring classSummary =
+      L"класс A (плёночный): в допуске 3 из 4; наибольшее отклонение 0,2360 °C при -50 °C (допуск ±0,2500 °C)";
+  EXPECT_EQ(TextOf(K(CheckWindow::kSummary)), classSummary);
+  ASSERT_FALSE(described_.empty());
+  EXPECT_EQ(described_.back(), std::make_pair(K(CheckWindow::kPlot), classSummary));
+  ExpectColumnsWhole(K(CheckWindow::kTable), 6);
+  const CheckWindow::PlotShape shape = window_->Check()->Shape();
+  EXPECT_EQ(shape.within.size(), 3U);
+  EXPECT_EQ(shape.outside.size(), 1U);
+  EXPECT_EQ(shape.upper.size(), shape.lower.size());
+  EXPECT_GE(shape.upper.size(), 2U);
+
+  // The own tolerance, typed; Enter in b checks.
+  SetFocus(K(CheckWindow::kClass));
+  Press(VK_END);
+  EXPECT_FALSE(GetWindowLongW(K(CheckWindow::kA), GWL_STYLE) & ES_READONLY);
+  EXPECT_FALSE(IsWindowEnabled(K(CheckWindow::kFilm)));
+  Type(K(CheckWindow::kA), L"0,05");
+  Type(K(CheckWindow::kB), L"0,001");
+  Press(VK_RETURN);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const std::vector<std::wstring> own = RowsOf(K(CheckWindow::kTable), 6);
+  ASSERT_EQ(own.size(), 4U);
+  EXPECT_EQ(own[2], L"-50\t80,9\t-49,7640\t0,2360\t0,1000\tвне допуска");
+  EXPECT_EQ(TextOf(K(CheckWindow::kSummary)),
+            L"допуск ±(0,05 + 0,001|t|) °C: в допуске 3 из 4; наибольшее отклонение 0,2360 °C при -50 °C "
+            L"(допуск ±0,1000 °C)");
+
+  // The sensor window now names no sensor: one box, the results gone.
+  SetWindowTextW(C(SensorWindow::kSensor), L"Pt 100");
+  SendMessageW(window_->Handle(), WM_COMMAND, MAKEWPARAM(SensorWindow::kSensor, CBN_EDITCHANGE),
+               reinterpret_cast<LPARAM>(C(SensorWindow::kSensor)));
+  Click(K(CheckWindow::kCheck));
+  ASSERT_EQ(boxes_.size(), 1U);
+  EXPECT_EQ(boxes_[0].rfind("неизвестный датчик «Pt 100»", 0), 0U) << boxes_[0];
+  EXPECT_EQ(SendMessageW(K(CheckWindow::kTable), LVM_GETITEMCOUNT, 0, 0), 0);
+  EXPECT_EQ(TextOf(K(CheckWindow::kSummary)), L"");
+  EXPECT_EQ(described_.back(), std::make_pair(K(CheckWindow::kPlot), std::wstring()));
+
+  SetFocus(K(CheckWindow::kA));
+  Press(VK_ESCAPE);
+  EXPECT_EQ(window_->Check(), nullptr);
+  EXPECT_TRUE(IsWindow(window_->Handle()));
+  EXPECT_EQ(TextOf(C(SensorWindow::kSensor)), L"Pt 100");
+  EXPECT_EQ(TextOf(C(SensorWindow::kLeads)), L"0,5");
+}
+
+// A file that holds no points, binary and large, is read as far as the
+// window reads files and refused at the check, with one box.
+TEST_F(Win32SensorWindow, ABinaryFileIsRefusedAtTheCheck) {
+  Click(C(SensorWindow::kCheck));
+  ASSERT_NE(window_->Check(), nullptr);
+  wchar_t folder[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring path = std::wstring(folder) + L"ohmvist-binary-points.bin";
+  {
+    std::ofstream file(path.c_str(), std::ios::binary);
+    std::string bytes(256 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+    file << bytes;
+  }
+  window_->Check()->LoadFile(path);
+  DeleteFileW(path.c_str());
+  Pump();
+  EXPECT_GT(GetWindowTextLengthW(K(CheckWindow::kPoints)), 200000);
+  Click(K(CheckWindow::kCheck));
+  EXPECT_EQ(boxes_.size(), 1U);
+  EXPECT_EQ(SendMessageW(K(CheckWindow::kTable), LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
 // Screen readers get the plot's description as its accessible description
@@ -366,13 +550,27 @@ TEST_F(Win32SensorWindow, ThePlotDescribesItselfToScreenReaders) {
   EXPECT_EQ(described_.back(), std::make_pair(F(FitWindow::kPlot), std::wstring()));
 }
 
-// A change of the regional settings reaches both windows, as it reaches the
-// calculator window: the fields, the range, the fit and the plot's axes.
+// A change of the regional settings reaches every window, as it reaches the
+// calculator window: the fields, the range, the fit, the check and the
+// plots' axes.
 TEST_F(Win32SensorWindow, FollowsAChangeOfTheRegionalSettings) {
   Fit(StandardPoints(L','));
   ASSERT_TRUE(boxes_.empty());
+  Click(C(SensorWindow::kCheck));
+  ASSERT_NE(window_->Check(), nullptr);
   separator_ = U'.';
   SettingsChanged();
+  const std::wstring a = TextOf(K(CheckWindow::kA));
+  EXPECT_TRUE(a.find(L'.') != std::wstring::npos && a.find(L',') == std::wstring::npos) << Utf8(a);
+  SetWindowTextW(K(CheckWindow::kPoints), L"0 100\r\n100 138.5055\r\n");
+  Click(K(CheckWindow::kCheck));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(RowsOf(K(CheckWindow::kTable), 6),
+            (std::vector<std::wstring>{L"0\t100\t0.0000\t0.0000\t0.1000\tв допуске",
+                                       L"100\t138.5055\t100.0000\t0.0000\t0.2700\tв допуске"}));
+  for (const std::wstring& number : window_->Check()->Shape().numbers) {
+    EXPECT_EQ(number.find(L','), std::wstring::npos) << Utf8(number);
+  }
   EXPECT_EQ(TextOf(C(SensorWindow::kA)), L"3.9083e-3");
   EXPECT_EQ(TextOf(C(SensorWindow::kRange)), L"от -200 до 850 °С, от 18.52008 до 390.481125 Ом");
   Fit(StandardPoints(L'.'));
@@ -389,7 +587,8 @@ TEST_F(Win32SensorWindow, FollowsAChangeOfTheRegionalSettings) {
 
 // Both windows with the system's own sources, as ohmvist.exe --sensor opens
 // them: the separator of the run's locale (Wine takes it from LANG) in every
-// field, in the range, in a fit and on the plot's axes.
+// field, in the range, in a fit, on the plot's axes and in the check
+// window's tolerance.
 TEST(Win32SensorSeparator, TheUsersSettingInBothWindows) {
   const char* expected = std::getenv("OHMVIST_EXPECT_SEPARATOR");
   if (expected == nullptr) GTEST_SKIP() << "OHMVIST_EXPECT_SEPARATOR not set";
@@ -447,6 +646,11 @@ TEST(Win32SensorSeparator, TheUsersSettingInBothWindows) {
     EXPECT_EQ(number.find(other), std::wstring::npos) << Utf8(number);
   }
   EXPECT_NE(shape.numbers[0].find(separator), std::wstring::npos) << Utf8(shape.numbers[0]);
+  // The check window's class formula too.
+  SendMessageW(window.Control(SensorWindow::kCheck), BM_CLICK, 0, 0);
+  ASSERT_NE(window.Check(), nullptr);
+  const std::wstring a = text(window.Check()->Control(CheckWindow::kA));
+  EXPECT_TRUE(a.find(separator) != std::wstring::npos && a.find(other) == std::wstring::npos) << Utf8(a);
   // The real annotation service takes the description without a fault, or
   // (under Wine) declines it.
   SendMessageW(window.Fit()->Control(FitWindow::kUse), BM_CLICK, 0, 0);

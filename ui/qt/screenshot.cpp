@@ -1,6 +1,8 @@
 // Draws the calculator window as it looks at start into the PNG file named on
 // the command line; with --sensor, the sensor window with a certificate's
-// values and a result, in Russian. Used by scripts/screenshot for the README.
+// values and a result, in Russian; with --check, the check window of a 2-wire
+// Pt100 against class A with a point outside. Used by scripts/screenshot for
+// the README.
 #include <QApplication>
 #include <QPixmap>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
 
@@ -35,18 +38,42 @@ int SensorShot(const char* path) {
   return dialog.grab().save(QString::fromLocal8Bit(path), "PNG") ? 0 : 1;
 }
 
+// Points of a periodic check, read at the end of the sensor's two leads.
+constexpr const char* kCheckPoints =
+    "# Pt100, двухпроводная линия 0,69 Ом\n"
+    "-50 81,02\n0 100,72\n100 139,37\n200 176,48\n300 212,74\n";
+
+// The check window over the sensor window of a Pt100 with its leads.
+int CheckShot(const char* path) {
+  ohmvist::SensorDialogServices services = ohmvist::QtSensorServices(ohmvist::Language::kRussian);
+  services.decimalSeparator = U',';
+  ohmvist::SensorDialog sensor(services);
+  sensor.leads->setText(QStringLiteral("0,69"));
+  sensor.show();
+  sensor.check->click();
+  ohmvist::CheckDialog* dialog = sensor.checkDialog();
+  if (dialog == nullptr) return 1;
+  dialog->points->setPlainText(QString::fromUtf8(kCheckPoints));
+  dialog->klass->setCurrentIndex(1);
+  dialog->check->click();
+  if (!QTest::qWaitForWindowExposed(dialog)) return 1;
+  QTest::qWait(200);
+  return dialog->grab().save(QString::fromLocal8Bit(path), "PNG") ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const bool sensor = argc == 3 && std::strcmp(argv[1], "--sensor") == 0;
-  if (argc != 2 && !sensor) {
-    std::fputs("usage: ohmvist_screenshot [--sensor] OUTPUT.png\n", stderr);
+  const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+  if (argc != 2 && !sensor && !check) {
+    std::fputs("usage: ohmvist_screenshot [--sensor | --check] OUTPUT.png\n", stderr);
     return 2;
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(ohmvist::kApplicationTitle));
-  if (sensor) {
-    if (SensorShot(argv[2]) == 0) return 0;
+  if (sensor || check) {
+    if ((sensor ? SensorShot(argv[2]) : CheckShot(argv[2])) == 0) return 0;
     std::fprintf(stderr, "ohmvist_screenshot: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -1,11 +1,12 @@
-// The sensor window and the fit window in Qt.
+// The sensor window, the fit window and the check window in Qt.
 //
-// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h) and
-// FitWindowLogic (ui/fit_window.h); these classes create the controls, name
-// them for screen readers by their labels (buddies), implement the views and
-// forward Qt's signals. Enter in a single-line field presses the default
-// button (Calculate, Fit) through QDialog; the points field keeps Enter for a
-// new line. The residual plot is drawn with QPainter.
+// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h),
+// FitWindowLogic (ui/fit_window.h) and CheckWindowLogic (ui/check_window.h);
+// these classes create the controls, name them for screen readers by their
+// labels (buddies), implement the views and forward Qt's signals. Enter in a
+// single-line field presses the default button (Calculate, Fit, Check)
+// through QDialog; the points fields keep Enter for a new line. The residual
+// and deviation plots are drawn with QPainter.
 #pragma once
 
 #include <QDialog>
@@ -15,12 +16,16 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "core/conversions.h"
+#include "ui/check_window.h"
 #include "ui/fit_window.h"
 #include "ui/sensor_window.h"
 
 class QCheckBox;
+class QPainter;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,32 +43,65 @@ struct SensorDialogServices {
   char32_t decimalSeparator = U'.';
 };
 
+// A plot in a frame with a zero line across it: the value axis's numbers on
+// the left, the temperature axis's below, each axis titled. The numbers are
+// written with the window's decimal separator; what is drawn inside the
+// frame is the kind of plot's own.
+class AxisPlotWidget : public QWidget {
+ public:
+  void SetDecimalSeparator(char32_t separator);
+  QSize sizeHint() const override { return {360, 200}; }
+
+  // The numbers drawn on the axes: the value axis's top, zero and bottom,
+  // the temperature axis's two ends.
+  struct AxisNumbers {
+    QString top, zero, bottom;
+    QString low, high;
+  };
+
+ protected:
+  AxisPlotWidget(std::string_view name, char32_t decimalSeparator, QWidget* parent);
+  // The plot's description for screen readers; the plot is drawn again.
+  void Describe(std::string_view description);
+  // The value axis from `largest` down to minus `largest`, the temperature
+  // axis from `low` to `high`.
+  AxisNumbers NumbersFor(double largest, double low, double high) const;
+  // Clears the widget and gives the frame's place: none when there is
+  // nothing to draw or no room for it.
+  std::optional<QRect> Frame(QPainter& painter, bool anything) const;
+  // The frame and its zero line at height `zeroY`, the value axis's numbers
+  // at `topY`, `zeroY` and `bottomY`, its title `valueTitle` (in a space
+  // `titleWidth` wide) and the temperature axis's numbers and title.
+  struct Axes {
+    AxisNumbers numbers;
+    double topY, zeroY, bottomY;
+    std::string_view valueTitle;
+    int titleWidth;
+    std::string_view celsiusTitle;
+  };
+  void DrawAxes(QPainter& painter, const QRect& area, const Axes& axes) const;
+
+ private:
+  QString Number(double value, int digits) const;
+
+  char32_t separator_;
+};
+
 // Each point's residual against its temperature, a zero line and labelled axes.
-class ResidualPlotWidget : public QWidget {
+class ResidualPlotWidget : public AxisPlotWidget {
  public:
   // The numbers on the axes are written with `decimalSeparator`, as the
   // fitted values beside the plot are.
   ResidualPlotWidget(const FitWindowTexts& texts, char32_t decimalSeparator, QWidget* parent);
   void SetPlot(const ResidualPlot& plot);
   const ResidualPlot& plot() const { return plot_; }
-  QSize sizeHint() const override { return {360, 200}; }
-
-  // The numbers drawn on the axes: the residual axis's top, zero and bottom,
-  // the temperature axis's two ends.
-  struct AxisNumbers {
-    QString top, zero, bottom;
-    QString low, high;
-  };
   AxisNumbers axisNumbers() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QString Number(double value, int digits) const;
-
   const FitWindowTexts& texts_;
-  char32_t separator_;
   ResidualPlot plot_;
 };
 
@@ -84,9 +122,6 @@ class FitDialog : public QDialog, private FitWindowView {
   // A file's bytes in place of the points, as Open and a drop do.
   void LoadFile(const QString& path);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   std::string PointsText() const override;
   void SetPointsText(std::string_view text) override;
@@ -100,6 +135,76 @@ class FitDialog : public QDialog, private FitWindowView {
   FitWindowLogic logic_;
 };
 
+// Each point's deviation against its reference temperature, the tolerance
+// band as two broken lines, points outside the band drawn apart (hollow
+// squares in another colour), and labelled axes. Its accessible description
+// is the check's summary line.
+class DeviationPlotWidget : public AxisPlotWidget {
+ public:
+  // The numbers on the axes are written with `decimalSeparator`, as the
+  // table's are; the deviation axis's top and bottom are the largest size
+  // above and below zero.
+  DeviationPlotWidget(const CheckWindowTexts& texts, char32_t decimalSeparator, QWidget* parent);
+  void SetPlot(const DeviationPlot& plot);
+  const DeviationPlot& plot() const { return plot_; }
+  AxisNumbers axisNumbers() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const CheckWindowTexts& texts_;
+  DeviationPlot plot_;
+};
+
+class CheckDialog : public QDialog, private CheckWindowView {
+  Q_OBJECT
+
+ public:
+  // `subject` tells, at each Check, what the sensor window then shows.
+  CheckDialog(SensorDialogServices services, std::function<CheckSubject()> subject, QWidget* parent);
+
+  QPlainTextEdit* points;
+  QPushButton* open;
+  QComboBox* klass;
+  QRadioButton* wire;
+  QRadioButton* film;
+  QLineEdit* a;
+  QLineEdit* b;
+  QPushButton* check;
+  QTableWidget* table;
+  DeviationPlotWidget* plot;
+  QLabel* summary;
+
+  // A file's bytes in place of the points, as Open and a drop do.
+  void LoadFile(const QString& path);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QWidget* Control(CheckControl control) const;
+  std::string PointsText() const override;
+  void SetPointsText(std::string_view text) override;
+  int ClassItem() const override;
+  void SetClassItem(int item) override;
+  bool FilmChecked() const override;
+  void SetFilmChecked(bool film) override;
+  void SetElementEnabled(bool enabled) override;
+  std::string Text(CheckControl control) const override;
+  void SetText(CheckControl control, std::string_view text) override;
+  void SetToleranceEditable(bool editable) override;
+  void SetRows(const std::vector<CheckRow>& rows) override;
+  void SetPlot(const DeviationPlot& deviations) override;
+  void SetSummary(std::string_view text) override;
+  void Focus(CheckControl control) override;
+  void NotifyUser(std::string_view text) override;
+
+  SensorDialogServices services_;
+  CheckWindowLogic logic_;
+  bool filling_ = false;  // set while the window writes the points, so that no edit handler runs
+};
+
 class SensorDialog : public QDialog, private SensorWindowView {
   Q_OBJECT
 
@@ -109,6 +214,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QComboBox* sensor;
   QCheckBox* ownValues;
   std::array<QLineEdit*, kOwnValueCount> own{};
+  QLineEdit* leads;
   QRadioButton* toTemperature;
   QRadioButton* toResistance;
   QLabel* valueLabel;
@@ -118,8 +224,11 @@ class SensorDialog : public QDialog, private SensorWindowView {
   QLabel* range;
   QPushButton* calculate;
   QPushButton* fit;
+  QPushButton* check;
   // The fit window while it is open.
   FitDialog* fitDialog() const { return fitDialog_.data(); }
+  // The check window while it is open.
+  CheckDialog* checkDialog() const { return checkDialog_.data(); }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -142,6 +251,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   void Focus(SensorControl control) override;
   void NotifyUser(std::string_view text) override;
   void OpenFitWindow() override;
+  void OpenCheckWindow() override;
 
   // Qt's own texts in the window's language while the window lives: the
   // file dialog's, the standard buttons', an edit field's context menu.
@@ -152,6 +262,7 @@ class SensorDialog : public QDialog, private SensorWindowView {
   // destruction deletes it as a child (a slot on `destroyed` would then
   // write into a window already destroyed).
   QPointer<FitDialog> fitDialog_;
+  QPointer<CheckDialog> checkDialog_;  // the same for the check window
   bool filling_ = false;  // set while the logic writes the fields, so that no edit handler runs
 };
 

@@ -1,4 +1,4 @@
-// The page's side of the sensor window and the fit window: the elements of
+// The page's side of the sensor, fit and check windows: the elements of
 // sensor.html, the operations the WebAssembly module (sensor_page.cpp) calls
 // on them, and the browser's events turned into calls of its handlers.
 // Plain DOM, no framework; a classic script, so that the page also works when
@@ -10,11 +10,15 @@ var OhmvistSensor = (() => {
   const sensorWindow = $('sensor');
   const fitOverlay = $('fit-overlay');
   const fitWindow = $('fit');
+  const checkOverlay = $('check-overlay');
+  const checkWindow = $('check');
 
   // By the numbers the module sends: SensorControl's (ui/sensor_window.h),
-  // and the fit window's points, R0, A, B, C.
-  const sensorFields = ['sensor-name', 'own-r0', 'own-a', 'own-b', 'own-c', 'value', 'result'].map($);
+  // the fit window's points, R0, A, B, C, and CheckControl's
+  // (ui/check_window.h).
+  const sensorFields = ['sensor-name', 'own-r0', 'own-a', 'own-b', 'own-c', 'value', 'result', 'leads'].map($);
   const fitFields = ['points', 'fit-r0', 'fit-a', 'fit-b', 'fit-c'].map($);
+  const checkFields = ['check-points', 'check-class', 'check-a', 'check-b'].map($);
 
   // Calls a handler of the module. Handlers return at once: a message box
   // they open stays open on its own (modal), and a focus they ask for while
@@ -128,100 +132,268 @@ var OhmvistSensor = (() => {
     drawPlot();
   }
 
-  // ----- the fit window ---------------------------------------------------------
-  let fitOpener = null;
+  // ----- the fit and check windows: regions over the sensor window ------------
+  // While one is open, the rest of the page takes no input; when it closes,
+  // the focus goes back to where it was, or to the button that opens it.
+  const overlays = {fit: {overlay: fitOverlay, opener: null, button: 'open-fit'},
+                    check: {overlay: checkOverlay, opener: null, button: 'open-check'}};
 
-  // While the fit window is open, the rest of the page takes no input.
-  function setBehindFit(inert) {
+  function showOverlay(which, first) {
+    const o = overlays[which];
+    o.overlay.hidden = false;
     for (const e of document.body.children) {
-      if (e !== fitOverlay && e.tagName !== 'SCRIPT' && e.tagName !== 'DIALOG') e.inert = inert;
+      if (e !== o.overlay && e.tagName !== 'SCRIPT' && e.tagName !== 'DIALOG') e.inert = true;
     }
+    o.opener = document.activeElement;
+    first.focus();
+  }
+
+  function hideOverlay(which) {
+    const o = overlays[which];
+    if (o.overlay.hidden) return;
+    o.overlay.hidden = true;
+    for (const e of document.body.children) e.inert = false;
+    (o.opener && o.opener.isConnected ? o.opener : $(o.button)).focus();
   }
 
   function openFit() {
     fitFields.forEach((f) => { f.value = ''; });
     setResiduals('');
     setPlot([], '');
-    fitOverlay.hidden = false;
-    setBehindFit(true);
-    fitOpener = document.activeElement;
-    fitFields[0].focus();
+    showOverlay('fit', fitFields[0]);
   }
 
-  function closeFit() {
-    if (fitOverlay.hidden) return;
-    fitOverlay.hidden = true;
-    setBehindFit(false);
-    (fitOpener && fitOpener.isConnected ? fitOpener : $('open-fit')).focus();
-  }
+  const closeFit = () => hideOverlay('fit');
 
-  // The table of residuals. Up to `allRows` rows are all in the page; more
-  // are shown a window of them at a time, where the table's box has been
+  // A table of results. Up to `allRows` rows are all in the page; more are
+  // shown a window of them at a time, where the table's box has been
   // scrolled to, between two empty rows that keep the whole table's height:
   // a table of 100,000 rows would take the browser many seconds to lay out.
-  const residuals = {
-    table: $('residuals'), box: fitWindow.querySelector('.table'), rows: [], rowHeight: 0,
-    allRows: 200, shown: 100,
-  };
+  function longTable(table) {
+    const t = {table, box: table.parentElement, rows: [], rowHeight: 0, allRows: 200, shown: 100};
 
-  function residualRow(i) {
-    const tr = document.createElement('tr');
-    tr.setAttribute('aria-rowindex', i + 2);  // after the header
-    for (const cell of residuals.rows[i].split('\t')) {
-      const td = document.createElement('td');
-      td.textContent = cell;
-      tr.append(td);
+    function row(i) {
+      const tr = document.createElement('tr');
+      tr.setAttribute('aria-rowindex', i + 2);  // after the header
+      for (const cell of t.rows[i].split('\t')) {
+        const td = document.createElement('td');
+        td.textContent = cell;
+        tr.append(td);
+      }
+      return tr;
     }
-    return tr;
-  }
 
-  function spacer(rows) {
-    const tr = document.createElement('tr');
-    tr.setAttribute('aria-hidden', 'true');
-    tr.style.height = rows * residuals.rowHeight + 'px';
-    return tr;
-  }
-
-  function showResidualRows() {
-    const {rows, box, table} = residuals;
-    const body = table.tBodies[0];
-    if (rows.length <= residuals.allRows) {
-      body.replaceChildren(...rows.map((_, i) => residualRow(i)));
-      return;
+    function spacer(rows) {
+      const tr = document.createElement('tr');
+      tr.setAttribute('aria-hidden', 'true');
+      tr.style.height = rows * t.rowHeight + 'px';
+      return tr;
     }
-    if (residuals.rowHeight === 0) {
-      body.replaceChildren(residualRow(0));
-      residuals.rowHeight = body.rows[0].getBoundingClientRect().height || 20;
-    }
-    const first = Math.max(0, Math.min(rows.length - residuals.shown,
-                                       Math.floor(box.scrollTop / residuals.rowHeight) - residuals.shown / 4));
-    const shown = [];
-    for (let i = first; i < first + residuals.shown; ++i) shown.push(residualRow(i));
-    body.replaceChildren(spacer(first), ...shown, spacer(rows.length - first - residuals.shown));
+
+    t.show = () => {
+      const {rows, box} = t;
+      const body = table.tBodies[0];
+      if (rows.length <= t.allRows) {
+        body.replaceChildren(...rows.map((_, i) => row(i)));
+        return;
+      }
+      if (t.rowHeight === 0) {
+        body.replaceChildren(row(0));
+        t.rowHeight = body.rows[0].getBoundingClientRect().height || 20;
+      }
+      const first = Math.max(0, Math.min(rows.length - t.shown, Math.floor(box.scrollTop / t.rowHeight) - t.shown / 4));
+      const shown = [];
+      for (let i = first; i < first + t.shown; ++i) shown.push(row(i));
+      body.replaceChildren(spacer(first), ...shown, spacer(rows.length - first - t.shown));
+    };
+
+    // Rows of cells, a tab between cells and a line feed after each row.
+    t.set = (text) => {
+      t.rows = text.split('\n').filter((r) => r !== '');
+      table.setAttribute('aria-rowcount', t.rows.length + 1);
+      t.box.classList.toggle('long', t.rows.length > t.allRows);
+      // Scrolling lays the page out at once: not for a table just emptied,
+      // which may follow a field given megabytes of text.
+      if (t.rows.length > t.allRows) t.box.scrollTop = 0;
+      t.show();
+    };
+
+    let scrolled = false;
+    t.box.addEventListener('scroll', () => {
+      if (scrolled || t.rows.length <= t.allRows) return;
+      scrolled = true;
+      requestAnimationFrame(() => {
+        scrolled = false;
+        t.show();
+      });
+    });
+    return t;
   }
 
-  // Rows of cells, a tab between cells and a line feed after each row.
-  function setResiduals(text) {
-    residuals.rows = text.split('\n').filter((row) => row !== '');
-    residuals.table.setAttribute('aria-rowcount', residuals.rows.length + 1);
-    residuals.box.classList.toggle('long', residuals.rows.length > residuals.allRows);
-    residuals.box.scrollTop = 0;
-    showResidualRows();
-  }
+  const residuals = longTable($('residuals'));
+  const setResiduals = (text) => residuals.set(text);
 
   // Files larger than this hold no calibration; the rest is not read.
   const largestPointsFile = 16 << 20;
   let loadedBytes = null;
 
-  async function loadFile(file) {
+  // Hands the module the file's bytes through its handler `load`.
+  async function loadFile(file, load) {
     if (!file) return;
     loadedBytes = new Uint8Array(await file.slice(0, largestPointsFile).arrayBuffer());
-    run('ohmvist_fit_load_points');
+    run(load);
     loadedBytes = null;
+  }
+
+  // A file input and a points field that a file may be dropped on.
+  function wireFile(input, points, load) {
+    input.addEventListener('change', () => {
+      loadFile(input.files[0], load);
+      input.value = '';
+    });
+    points.addEventListener('dragover', (e) => {
+      if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) {
+        e.preventDefault();
+        e.dataTransfer.dropEffect = 'copy';
+      }
+    });
+    points.addEventListener('drop', (e) => {
+      if (e.dataTransfer && e.dataTransfer.files.length > 0) {
+        e.preventDefault();
+        loadFile(e.dataTransfer.files[0], load);
+      }
+    });
+  }
+
+  // ----- the check window ---------------------------------------------------------
+  const checkResults = longTable($('check-results'));
+  const classBox = checkFields[1];
+
+  function openCheck() {
+    for (const f of checkFields) if (f !== classBox) f.value = '';
+    showOverlay('check', checkFields[0]);
+  }
+
+  const closeCheck = () => hideOverlay('check');
+
+  // The deviation plot, drawn on a canvas: each point's deviation (degC,
+  // upwards) against its temperature (degC, to the right), the tolerance band
+  // as two broken lines, points outside it as red squares. The width is the
+  // check window's column, as its ResizeObserver last saw it.
+  const deviations = {canvas: $('check-plot'), figure: checkWindow.querySelector('.plot'), axes: ['', ''],
+                      width: 0, low: 0, high: 1, largest: 1, points: [], band: []};
+
+  function setCheckPlot(values) {
+    const count = values[3] || 0;
+    deviations.low = values[0];
+    deviations.high = values[1];
+    deviations.largest = values[2];
+    deviations.points = [];
+    for (let i = 0, at = 4; i < count; ++i, at += 3) {
+      deviations.points.push({t: values[at], dt: values[at + 1], within: values[at + 2] !== 0});
+    }
+    deviations.band = [];
+    for (let at = 4 + 3 * count; at + 1 < values.length; at += 2) {
+      deviations.band.push({t: values[at], w: values[at + 1]});
+    }
+    deviations.figure.hidden = count === 0;
+    drawDeviations();
+  }
+
+  function drawDeviations() {
+    const {canvas, points, band} = deviations;
+    if (points.length === 0) return;
+    const width = Math.max(240, Math.round(deviations.width || 480));
+    const height = Math.round(Math.min(280, Math.max(180, width * 0.55)));
+    const scale = window.devicePixelRatio || 1;
+    canvas.width = Math.round(width * scale);
+    canvas.height = Math.round(height * scale);
+    canvas.style.width = width + 'px';
+    const g = canvas.getContext('2d');
+    g.scale(scale, scale);
+    g.fillStyle = '#ffffff';
+    g.fillRect(0, 0, width, height);
+    const font = 13;
+    g.font = `${font}px ${getComputedStyle(canvas).fontFamily}`;
+    const area = {left: 56, top: font + 10, right: width - 12, bottom: height - 2 * font - 14};
+    // Margins keep the end points and the band off the frame.
+    const margin = (deviations.high - deviations.low) / 25;
+    const lowT = deviations.low - margin, highT = deviations.high + margin;
+    const largest = deviations.largest * 1.1;
+    const middle = (area.top + area.bottom) / 2;
+    const x = (t) => area.left + (t - lowT) / (highT - lowT) * (area.right - area.left);
+    const y = (dt) => middle - dt / largest * (area.bottom - area.top) / 2;
+    const text = (x0, y0, align, content) => {
+      g.textAlign = align;
+      g.fillText(content, x0, y0);
+    };
+
+    g.strokeStyle = '#a0a0a0';
+    g.lineWidth = 1;
+    g.strokeRect(area.left + 0.5, area.top + 0.5, area.right - area.left, area.bottom - area.top);
+    g.fillStyle = '#000000';
+    text(area.left - 6, y(deviations.largest) + font / 3, 'right', axisNumber(deviations.largest));
+    text(area.left - 6, middle + font / 3, 'right', '0');
+    text(area.left - 6, y(-deviations.largest) + font / 3, 'right', axisNumber(-deviations.largest));
+    text(4, font, 'left', deviations.axes[1]);
+    text(x(deviations.low), area.bottom + font + 4, 'center', axisNumber(deviations.low));
+    if (deviations.high !== deviations.low) {
+      text(x(deviations.high), area.bottom + font + 4, 'center', axisNumber(deviations.high));
+    }
+    text((area.left + area.right) / 2, height - 4, 'center', deviations.axes[0]);
+
+    g.save();
+    g.beginPath();
+    g.rect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    g.clip();
+    g.strokeStyle = '#606060';
+    g.setLineDash([4, 3]);
+    g.beginPath();
+    g.moveTo(area.left, middle);
+    g.lineTo(area.right, middle);
+    g.stroke();
+    g.setLineDash([]);
+    // The band: its upper and its lower edge, each one broken line.
+    g.strokeStyle = '#2e7d32';
+    g.lineWidth = 2;
+    for (const sign of [1, -1]) {
+      g.beginPath();
+      band.forEach((c, i) => (i === 0 ? g.moveTo : g.lineTo).call(g, x(c.t), y(sign * c.w)));
+      g.stroke();
+    }
+    // Many more points than pixels would take long to draw and look the same:
+    // one path for the points within, one for those outside.
+    g.fillStyle = '#0a246a';
+    g.beginPath();
+    for (const p of points) {
+      if (!p.within) continue;
+      g.moveTo(x(p.t) + 3.5, y(p.dt));
+      g.arc(x(p.t), y(p.dt), 3.5, 0, 2 * Math.PI);
+    }
+    g.fill();
+    g.fillStyle = '#c62828';
+    g.beginPath();
+    for (const p of points) if (!p.within) g.rect(x(p.t) - 4, y(p.dt) - 4, 8, 8);
+    g.fill();
+    g.restore();
   }
 
   // ----- keys and events ----------------------------------------------------------
   const plainKey = (e) => !e.shiftKey && !e.ctrlKey && !e.altKey && !e.metaKey;
+
+  // A dialog's keys: Enter in a single-line field (not the points) presses
+  // its default button, Escape closes it.
+  function dialogKeys(dialog, press, close) {
+    dialog.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter' && ['INPUT', 'SELECT'].includes(e.target.tagName) && e.target.type !== 'file') {
+        e.preventDefault();
+        if (plainKey(e)) run(press);
+      } else if (e.key === 'Escape') {
+        e.preventDefault();
+        close();
+      }
+    });
+  }
 
   function wireEvents() {
     combo.input.addEventListener('input', () => run('ohmvist_sensor_changed'));
@@ -233,17 +405,12 @@ var OhmvistSensor = (() => {
         if (plainKey(e)) run('ohmvist_sensor_calculate');
       }
     });
-    fitWindow.addEventListener('keydown', (e) => {
-      if (e.key === 'Enter' && e.target.tagName === 'INPUT' && e.target.type !== 'file') {
-        e.preventDefault();
-        if (plainKey(e)) run('ohmvist_fit_fit');
-      } else if (e.key === 'Escape') {
-        e.preventDefault();
-        closeFit();
-      }
-    });
+    dialogKeys(fitWindow, 'ohmvist_fit_fit', closeFit);
+    dialogKeys(checkWindow, 'ohmvist_check_check', closeCheck);
     $('calculate').addEventListener('click', () => run('ohmvist_sensor_calculate'));
     $('open-fit').addEventListener('click', () => run('ohmvist_sensor_fit_clicked'));
+    $('open-check').addEventListener('click', () => run('ohmvist_sensor_check_clicked'));
+    $('leads').addEventListener('input', () => run('ohmvist_sensor_leads_edited'));
     $('own-values').addEventListener('change', () => run('ohmvist_sensor_own_values_clicked'));
     for (const field of sensorFields.slice(1, 5)) {
       field.addEventListener('input', () => run('ohmvist_sensor_own_value_edited'));
@@ -252,34 +419,8 @@ var OhmvistSensor = (() => {
       radio.addEventListener('change', () => { if (radio.checked) run('ohmvist_sensor_direction_changed'); });
     }
     $('fit-points').addEventListener('click', () => run('ohmvist_fit_fit'));
-    let scrolled = false;
-    residuals.box.addEventListener('scroll', () => {
-      if (scrolled || residuals.rows.length <= residuals.allRows) return;
-      scrolled = true;
-      requestAnimationFrame(() => {
-        scrolled = false;
-        showResidualRows();
-      });
-    });
     $('use-fit').addEventListener('click', () => run('ohmvist_fit_use'));
-    const open = $('open-file');
-    open.addEventListener('change', () => {
-      loadFile(open.files[0]);
-      open.value = '';
-    });
-    const points = fitFields[0];
-    points.addEventListener('dragover', (e) => {
-      if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) {
-        e.preventDefault();
-        e.dataTransfer.dropEffect = 'copy';
-      }
-    });
-    points.addEventListener('drop', (e) => {
-      if (e.dataTransfer && e.dataTransfer.files.length > 0) {
-        e.preventDefault();
-        loadFile(e.dataTransfer.files[0]);
-      }
-    });
+    wireFile($('open-file'), fitFields[0], 'ohmvist_fit_load_points');
     new ResizeObserver(([entry]) => {
       const width = Math.round(entry.contentRect.width);
       if (width > 0 && width !== plot.width) {
@@ -287,6 +428,24 @@ var OhmvistSensor = (() => {
         drawPlot();
       }
     }).observe(fitWindow.querySelector('.fields'));
+
+    wireFile($('check-open-file'), checkFields[0], 'ohmvist_check_load_points');
+    classBox.addEventListener('change', () => run('ohmvist_check_class_changed'));
+    for (const field of [checkFields[0], checkFields[2], checkFields[3]]) {
+      field.addEventListener('input', () => run('ohmvist_check_input_changed'));
+    }
+    for (const radio of [$('check-wire'), $('check-film')]) {
+      radio.addEventListener('change', () => { if (radio.checked) run('ohmvist_check_input_changed'); });
+    }
+    $('check-points-button').addEventListener('click', () => run('ohmvist_check_check'));
+    $('check-close').addEventListener('click', closeCheck);
+    new ResizeObserver(([entry]) => {
+      const width = Math.round(entry.contentRect.width);
+      if (width > 0 && width !== deviations.width) {
+        deviations.width = width;
+        drawDeviations();
+      }
+    }).observe(checkWindow.querySelector('.fields'));
     window.addEventListener('languagechange', () => run('ohmvist_sensor_read_decimal_separator'));
   }
 
@@ -319,7 +478,12 @@ var OhmvistSensor = (() => {
   function focusSelected(field) {
     if (field === combo.input) combo.show(false);
     field.focus();
-    field.select();
+    if (field.select) field.select();
+  }
+
+  function focusField(field) {
+    if (boxOpen) focusAfter = field;
+    else focusSelected(field);
   }
 
   function ready() {
@@ -328,9 +492,11 @@ var OhmvistSensor = (() => {
     performance.mark('ohmvist-ready');  // for the start-up benchmark
   }
 
-  // The module reads the sensor window's fields (0) and the fit window's (1).
+  // The module reads the sensor window's fields (0), the fit window's (1)
+  // and the check window's (2).
   OhmvistCommon.textSources[0] = (i) => sensorFields[i].value;
   OhmvistCommon.textSources[1] = (i) => fitFields[i].value;
+  OhmvistCommon.textSources[2] = (i) => checkFields[i].value;
 
   return {
     showBox, ready, openFit, closeFit, setResiduals, setPlot,
@@ -351,11 +517,25 @@ var OhmvistSensor = (() => {
     setOwnValuesChecked(checked) { $('own-values').checked = checked; },
     toTemperatureChecked: () => $('to-temperature').checked,
     setRange(text) { $('range').textContent = text; },
-    focusSensorField(i) {
-      if (boxOpen) focusAfter = sensorFields[i];
-      else focusSelected(sensorFields[i]);
-    },
+    focusSensorField: (i) => focusField(sensorFields[i]),
     setFitText(i, text) { fitFields[i].value = text; },
+    openCheck, closeCheck, setCheckPlot,
+    setCheckNames(classes, plotName, celsius, deviation) {
+      classBox.replaceChildren(...classes.map((name) => new Option(name)));
+      deviations.canvas.setAttribute('aria-label', plotName);
+      deviations.axes = [celsius, deviation];
+      $('check-close').setAttribute('aria-label', OhmvistCommon.russian() ? 'Закрыть' : 'Close');
+    },
+    setCheckText(i, text) { checkFields[i].value = text; },
+    checkClassItem: () => classBox.selectedIndex,
+    setCheckClassItem(i) { classBox.selectedIndex = i; },
+    filmChecked: () => $('check-film').checked,
+    setFilmChecked(film) { $(film ? 'check-film' : 'check-wire').checked = true; },
+    setElementEnabled(enabled) { for (const id of ['check-wire', 'check-film']) $(id).disabled = !enabled; },
+    setToleranceEditable(editable) { for (const f of checkFields.slice(2)) f.readOnly = !editable; },
+    setCheckRows: (text) => checkResults.set(text),
+    setSummary(text) { $('check-summary').textContent = text; },
+    focusCheckField: (i) => focusField(checkFields[i]),
     takeLoadedBytes: () => loadedBytes,
   };
 })();

@@ -1,13 +1,13 @@
-// The sensor window and the fit window as a web page (sensor.html), in
-// WebAssembly.
+// The sensor window, the fit window and the check window as a web page
+// (sensor.html), in WebAssembly.
 //
-// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h) and
-// FitWindowLogic (ui/fit_window.h). This file gives the page's elements their
-// texts in the user's language, implements both views on them by calling
-// into sensor.js, and exports one function per event for sensor.js to call.
-// The fit window is a region of the same page, shown over the sensor window;
-// each opening starts it empty with a new FitWindowLogic, as a new window
-// would. A message box is a modal <dialog> that nothing behind takes input
+// Their behaviour lives in SensorWindowLogic (ui/sensor_window.h),
+// FitWindowLogic (ui/fit_window.h) and CheckWindowLogic (ui/check_window.h).
+// This file gives the page's elements their texts in the user's language,
+// implements the three views on them by calling into sensor.js, and exports
+// one function per event for sensor.js to call. The fit and check windows are
+// regions of the same page, shown over the sensor window; each opening starts
+// one empty with a new logic, as a new window would. A message box is a modal <dialog> that nothing behind takes input
 // while it is open; NotifyUser returns at once, and a focus asked for after
 // it (the field at fault) is given when the box has closed, as with the
 // desktop's modal boxes.
@@ -21,12 +21,15 @@
 #include <utility>
 #include <vector>
 
+#include "ui/check_window.h"
 #include "ui/fit_window.h"
 #include "ui/sensor_window.h"
 #include "ui/web/glue.h"
 
 namespace {
 
+using ohmvist::CheckControl;
+using ohmvist::CheckWindowTexts;
 using ohmvist::FitWindowTexts;
 using ohmvist::Language;
 using ohmvist::SensorControl;
@@ -35,7 +38,8 @@ using ohmvist::SensorWindowTexts;
 // sensor.js: the page's side of each operation. Texts cross as UTF-8 pointers
 // with their length; texts coming back are UTF-8 in memory from malloc, which
 // the caller frees. Controls cross as their SensorControl number, or as the
-// fit window's field number (the points, then R0, A, B, C).
+// fit window's field number (the points, then R0, A, B, C), or as their
+// CheckControl number.
 EM_JS(void, JsSetLabel, (const char* id, const char* text, int length),
       { OhmvistSensor.setLabel(UTF8ToString(id), UTF8ToString(text, length)); });
 EM_JS(void, JsSetDocument, (const char* title, int length, bool russian),
@@ -74,6 +78,30 @@ EM_JS(unsigned char*, JsTakeLoadedBytes, (int* size), {
   HEAP32[size >> 2] = bytes.length;
   return copy;
 });
+// The check window: the class box's items, the plot's name and axes.
+EM_JS(void, JsSetCheckNames, (const char* classes, const char* plot, const char* celsius, const char* deviation), {
+  OhmvistSensor.setCheckNames(UTF8ToString(classes).split('\n'), UTF8ToString(plot), UTF8ToString(celsius),
+                              UTF8ToString(deviation));
+});
+EM_JS(void, JsOpenCheck, (), { OhmvistSensor.openCheck(); });
+EM_JS(void, JsSetCheckText, (int control, const char* text, int length),
+      { OhmvistSensor.setCheckText(control, UTF8ToString(text, length)); });
+EM_JS(int, JsCheckClassItem, (), { return OhmvistSensor.checkClassItem(); });
+EM_JS(void, JsSetCheckClassItem, (int item), { OhmvistSensor.setCheckClassItem(item); });
+EM_JS(bool, JsFilmChecked, (), { return OhmvistSensor.filmChecked(); });
+EM_JS(void, JsSetFilmChecked, (bool film), { OhmvistSensor.setFilmChecked(film); });
+EM_JS(void, JsSetElementEnabled, (bool enabled), { OhmvistSensor.setElementEnabled(enabled); });
+EM_JS(void, JsSetToleranceEditable, (bool editable), { OhmvistSensor.setToleranceEditable(editable); });
+EM_JS(void, JsSetCheckRows, (const char* text, int length),
+      { OhmvistSensor.setCheckRows(UTF8ToString(text, length)); });
+// `values` holds `count` doubles: the axes' low and high temperature and
+// largest deviation, the number of points, then each point's temperature,
+// deviation and 1 where within (0 where not), then each band corner's
+// temperature and half width.
+EM_JS(void, JsSetCheckPlot, (const double* values, int count),
+      { OhmvistSensor.setCheckPlot(HEAPF64.subarray(values >> 3, (values >> 3) + count).slice()); });
+EM_JS(void, JsSetSummary, (const char* text, int length), { OhmvistSensor.setSummary(UTF8ToString(text, length)); });
+EM_JS(void, JsFocusCheckField, (int control), { OhmvistSensor.focusCheckField(control); });
 EM_JS(void, JsReady, (), { OhmvistSensor.ready(); });
 EM_JS(void, JsShowBox, (const char* caption, const char* text, int length),
       { OhmvistSensor.showBox(UTF8ToString(caption), UTF8ToString(text, length)); });
@@ -108,6 +136,7 @@ class SensorPageView final : public ohmvist::SensorWindowView {
   void Focus(SensorControl control) override { JsFocusSensorField(static_cast<int>(control)); }
   void NotifyUser(std::string_view text) override { ShowBox(text); }
   void OpenFitWindow() override;
+  void OpenCheckWindow() override;
 };
 
 class FitPageView final : public ohmvist::FitWindowView {
@@ -139,10 +168,52 @@ class FitPageView final : public ohmvist::FitWindowView {
   void Close() override { JsCloseFit(); }
 };
 
+class CheckPageView final : public ohmvist::CheckWindowView {
+ public:
+  std::string PointsText() const override { return Text(CheckControl::kPoints); }
+  void SetPointsText(std::string_view text) override { SetText(CheckControl::kPoints, text); }
+  int ClassItem() const override { return JsCheckClassItem(); }
+  void SetClassItem(int item) override { JsSetCheckClassItem(item); }
+  bool FilmChecked() const override { return JsFilmChecked(); }
+  void SetFilmChecked(bool film) override { JsSetFilmChecked(film); }
+  void SetElementEnabled(bool enabled) override { JsSetElementEnabled(enabled); }
+  std::string Text(CheckControl control) const override {
+    return ohmvist::web::PageText(2, static_cast<int>(control));
+  }
+  void SetText(CheckControl control, std::string_view text) override {
+    JsSetCheckText(static_cast<int>(control), text.data(), Length(text));
+  }
+  void SetToleranceEditable(bool editable) override { JsSetToleranceEditable(editable); }
+  void SetRows(const std::vector<ohmvist::CheckRow>& rows) override {
+    std::string text;
+    for (const ohmvist::CheckRow& row : rows) {
+      for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        text += row.cells[i] + (i + 1 < row.cells.size() ? '\t' : '\n');
+      }
+    }
+    JsSetCheckRows(text.data(), Length(text));
+  }
+  void SetPlot(const ohmvist::DeviationPlot& plot) override {
+    std::vector<double> values{plot.lowCelsius, plot.highCelsius, plot.largestDeviation,
+                               static_cast<double>(plot.points.size())};
+    values.reserve(values.size() + plot.points.size() * 3 + plot.band.size() * 2);
+    for (const ohmvist::DeviationPlot::Point& p : plot.points) {
+      values.insert(values.end(), {p.celsius, p.deviation, p.within ? 1.0 : 0.0});
+    }
+    for (const ohmvist::DeviationPlot::BandCorner& c : plot.band) values.insert(values.end(), {c.celsius, c.halfWidth});
+    JsSetCheckPlot(values.data(), static_cast<int>(values.size()));
+  }
+  void SetSummary(std::string_view text) override { JsSetSummary(text.data(), Length(text)); }
+  void Focus(CheckControl control) override { JsFocusCheckField(static_cast<int>(control)); }
+  void NotifyUser(std::string_view text) override { ShowBox(text); }
+};
+
 SensorPageView sensorView;
 FitPageView fitView;
+CheckPageView checkView;
 std::unique_ptr<ohmvist::SensorWindowLogic> sensorLogic;
 std::unique_ptr<ohmvist::FitWindowLogic> fitLogic;
+std::unique_ptr<ohmvist::CheckWindowLogic> checkLogic;
 
 void SensorPageView::OpenFitWindow() {
   fitLogic = std::make_unique<ohmvist::FitWindowLogic>(
@@ -151,22 +222,41 @@ void SensorPageView::OpenFitWindow() {
   JsOpenFit();
 }
 
-// The labels, buttons and captions of both windows in `language`.
+void SensorPageView::OpenCheckWindow() {
+  checkLogic = std::make_unique<ohmvist::CheckWindowLogic>(checkView, sensorLogic->language(),
+                                                           sensorLogic->decimalSeparator(),
+                                                           [] { return sensorLogic->Subject(); });
+  JsOpenCheck();
+  checkLogic->Start();
+}
+
+// The labels, buttons and captions of the three windows in `language`.
 void SetTexts(Language language) {
   const SensorWindowTexts& s = ohmvist::SensorTextsIn(language);
   const FitWindowTexts& f = ohmvist::FitTextsIn(language);
+  const CheckWindowTexts& k = ohmvist::CheckTextsIn(language);
   const std::pair<const char*, std::string_view> labels[] = {
       {"sensor-caption", s.caption}, {"sensor-name-label", s.sensor}, {"own-values-label", s.ownValues},
       {"own-r0-label", s.r0}, {"own-a-label", s.a}, {"own-b-label", s.b}, {"own-c-label", s.c},
-      {"to-temperature-label", s.toTemperature}, {"to-resistance-label", s.toResistance},
-      {"calculate", s.calculate}, {"open-fit", s.fit},
+      {"leads-label", s.leads}, {"to-temperature-label", s.toTemperature}, {"to-resistance-label", s.toResistance},
+      {"calculate", s.calculate}, {"open-fit", s.fit}, {"open-check", s.check},
       {"fit-caption", f.caption}, {"points-label", f.points}, {"open-file-label", f.open},
       {"fit-points", f.fit}, {"fit-r0-label", f.r0}, {"fit-a-label", f.a}, {"fit-b-label", f.b},
       {"fit-c-label", f.c}, {"residuals-caption", f.table}, {"column-0", f.columns[0]},
-      {"column-1", f.columns[1]}, {"column-2", f.columns[2]}, {"column-3", f.columns[3]}, {"use-fit", f.use}};
+      {"column-1", f.columns[1]}, {"column-2", f.columns[2]}, {"column-3", f.columns[3]}, {"use-fit", f.use},
+      {"check-caption", k.caption}, {"check-points-label", k.points}, {"check-open-file-label", k.open},
+      {"check-class-label", k.klass}, {"check-wire-label", k.wire}, {"check-film-label", k.film},
+      {"check-a-label", k.a}, {"check-b-label", k.b}, {"check-points-button", k.check},
+      {"check-results-caption", k.table}, {"check-column-0", k.columns[0]}, {"check-column-1", k.columns[1]},
+      {"check-column-2", k.columns[2]}, {"check-column-3", k.columns[3]}, {"check-column-4", k.columns[4]},
+      {"check-column-5", k.columns[5]}};
   for (const auto& [id, text] : labels) SetLabel(id, text);
   const std::string range(s.range), plot(f.plot), celsius(f.celsiusAxis), millikelvin(f.residualAxis);
   JsSetNames(range.c_str(), plot.c_str(), celsius.c_str(), millikelvin.c_str());
+  std::string classes;
+  for (const std::string_view name : k.classes) classes += (classes.empty() ? "" : "\n") + std::string(name);
+  const std::string checkPlot(k.plot), checkCelsius(k.celsiusAxis), deviation(k.deviationAxis);
+  JsSetCheckNames(classes.c_str(), checkPlot.c_str(), checkCelsius.c_str(), deviation.c_str());
   JsSetDocument(s.caption.data(), Length(s.caption), language == Language::kRussian);
 }
 
@@ -180,8 +270,11 @@ EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_own_value_edited() { sensorLogic->OwnVa
 EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_direction_changed() { sensorLogic->DirectionChanged(); }
 EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_calculate() { sensorLogic->Calculate(); }
 EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_fit_clicked() { sensorLogic->FitClicked(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_leads_edited() { sensorLogic->LeadsEdited(); }
+EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_check_clicked() { sensorLogic->CheckClicked(); }
 EMSCRIPTEN_KEEPALIVE void ohmvist_sensor_read_decimal_separator() {
   sensorLogic->SetDecimalSeparator(DecimalSeparator());
+  if (checkLogic) checkLogic->SetDecimalSeparator(DecimalSeparator());
 }
 EMSCRIPTEN_KEEPALIVE void ohmvist_fit_fit() {
   if (fitLogic) fitLogic->Fit();
@@ -194,6 +287,23 @@ EMSCRIPTEN_KEEPALIVE void ohmvist_fit_load_points() {
   unsigned char* bytes = JsTakeLoadedBytes(&size);
   if (fitLogic) {
     fitLogic->LoadPoints(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
+  }
+  std::free(bytes);
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_check_class_changed() {
+  if (checkLogic) checkLogic->ClassChanged();
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_check_input_changed() {
+  if (checkLogic) checkLogic->InputChanged();
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_check_check() {
+  if (checkLogic) checkLogic->Check();
+}
+EMSCRIPTEN_KEEPALIVE void ohmvist_check_load_points() {
+  int size = 0;
+  unsigned char* bytes = JsTakeLoadedBytes(&size);
+  if (checkLogic) {
+    checkLogic->LoadPoints(std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)));
   }
   std::free(bytes);
 }

@@ -1,7 +1,8 @@
 // Draws the calculator window as it looks at start, frame included, into the
 // PNG file named on the command line; with --sensor, the sensor window with a
-// certificate's values and a result, in Russian. Used by scripts/screenshot
-// for the README.
+// certificate's values and a result, in Russian; with --check, the check
+// window of a 2-wire Pt100 against class A with a point outside. Used by
+// scripts/screenshot for the README.
 #include "ui/win32/Unit1.h"
 
 #include <commctrl.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "ui/win32/check_window.h"
 #include "ui/win32/sensor_window.h"
 
 namespace {
@@ -92,19 +94,46 @@ bool SensorShot(const wchar_t* path) {
   return SavePng(window.Handle(), path);
 }
 
+// The check window over the sensor window of a Pt100 with its leads, the
+// points of a periodic check read at the end of the leads.
+bool CheckShot(const wchar_t* path) {
+  using ohmvist::win32::CheckWindow;
+  using ohmvist::win32::SensorWindow;
+  ohmvist::win32::SensorWindowServices services = ohmvist::win32::SystemSensorServices();
+  services.language = ohmvist::Language::kRussian;
+  services.readSeparator = [] { return U','; };
+  SensorWindow window(GetModuleHandleW(nullptr), services);
+  window.Show(SW_SHOWNORMAL);
+  SetWindowTextW(window.Control(SensorWindow::kLeads), L"0,69");
+  SendMessageW(window.Control(SensorWindow::kCheck), BM_CLICK, 0, 0);
+  CheckWindow* check = window.Check();
+  if (check == nullptr) return false;
+  // (No comment line: Wine's edit control fails on Cyrillic text in this prefix.)
+  SetWindowTextW(check->Control(CheckWindow::kPoints),
+                 L"-50 81,02\r\n0 100,72\r\n100 139,37\r\n200 176,48\r\n300 212,74\r\n");
+  SendMessageW(check->Control(CheckWindow::kClass), CB_SETCURSEL, 1, 0);
+  SendMessageW(check->Handle(), WM_COMMAND, MAKEWPARAM(CheckWindow::kClass, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(check->Control(CheckWindow::kClass)));
+  SendMessageW(check->Control(CheckWindow::kCheck), BM_CLICK, 0, 0);
+  SetForegroundWindow(check->Handle());
+  Pump(window, 500);
+  return SavePng(check->Handle(), path);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
   const bool sensor = argc == 3 && std::wcscmp(argv[1], L"--sensor") == 0;
-  if (argc != 2 && !sensor) {
-    std::fputs("usage: ohmvist_screenshot [--sensor] OUTPUT.png\n", stderr);
+  const bool check = argc == 3 && std::wcscmp(argv[1], L"--check") == 0;
+  if (argc != 2 && !sensor && !check) {
+    std::fputs("usage: ohmvist_screenshot [--sensor | --check] OUTPUT.png\n", stderr);
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  if (sensor) {
-    const bool shot = SensorShot(argv[2]);
+  if (sensor || check) {
+    const bool shot = sensor ? SensorShot(argv[2]) : CheckShot(argv[2]);
     CoUninitialize();
     if (shot) return 0;
     std::fprintf(stderr, "ohmvist_screenshot: cannot write %ls\n", argv[2]);

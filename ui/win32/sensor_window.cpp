@@ -15,49 +15,22 @@
 #include "ui/form1_layout.h"
 #include "text/number_text.h"
 #include "ui/win32/Unit1.h"
+#include "ui/win32/check_window.h"
 
 namespace ohmvist::win32 {
 namespace {
 
 // Posted to the sensor window: a pick from the list has landed in the field,
-// and the fit window has closed.
+// the fit window and the check window have closed.
 constexpr UINT kSensorPicked = WM_APP + 1;
 constexpr UINT kFitClosed = WM_APP + 2;
+constexpr UINT kCheckClosed = WM_APP + 3;
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
 
 // Files larger than this are not read as points: they hold no calibration.
 constexpr DWORD kLargestPointsFile = DWORD{16} << 20;
-
-std::wstring TextOf(HWND hwnd) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-// A multi-line field shows "\r\n" as a line break; the points read with "\n".
-std::wstring WithCrLf(const std::wstring& text) {
-  std::wstring out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
-    out += text[i];
-  }
-  return out;
-}
-
-// `value` with `digits` significant digits, the shortest way, for an axis,
-// with the separator the fields use.
-std::wstring Number(double value, int digits, char32_t separator) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  if (error != std::errc()) return std::wstring();
-  const std::string_view written(text, static_cast<std::size_t>(end - text));
-  const std::size_t point = written.find('.');
-  if (point == std::string_view::npos) return Wide(written);
-  return Wide(written.substr(0, point)) + Wide(EncodeUtf8(separator)) + Wide(written.substr(point + 1));
-}
 
 // Windows' Dynamic Annotation, with the GUIDs of the SDK's oleacc.h (MinGW's
 // libraries do not carry them).
@@ -90,6 +63,151 @@ void DescribeToScreenReaders(HWND window, const std::wstring& text) {
 }
 
 }  // namespace
+
+std::wstring TextOf(HWND hwnd) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring WithCrLf(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'\n' && (i == 0 || text[i - 1] != L'\r')) out += L'\r';
+    out += text[i];
+  }
+  return out;
+}
+
+std::wstring AxisNumber(double value, int digits, char32_t separator) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
+  if (error != std::errc()) return std::wstring();
+  const std::string_view written(text, static_cast<std::size_t>(end - text));
+  const std::size_t point = written.find('.');
+  if (point == std::string_view::npos) return Wide(written);
+  return Wide(written.substr(0, point)) + Wide(EncodeUtf8(separator)) + Wide(written.substr(point + 1));
+}
+
+std::optional<std::string> ReadPointsFile(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string bytes;
+  char block[65536];
+  DWORD got = 0;
+  while (bytes.size() < kLargestPointsFile && ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
+    bytes.append(block, got);
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+std::optional<std::wstring> AskForPointsFile(HWND owner) {
+  wchar_t path[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return std::wstring(path);
+}
+
+std::optional<std::wstring> DroppedFile(HDROP drop) {
+  wchar_t path[MAX_PATH] = {};
+  const bool got = DragQueryFileW(drop, 0, path, MAX_PATH) > 0;
+  DragFinish(drop);
+  if (!got) return std::nullopt;
+  return std::wstring(path);
+}
+
+int ListTextWidth(HWND list, const std::wstring& text) {
+  return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+
+int ColumnMargin(HWND list) { return ListTextWidth(list, L"00") + 4; }
+
+int ListWidthFor(int columns) {
+  return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+}
+
+void AddColumns(HWND list, std::span<const std::string_view> headers, std::size_t firstWords) {
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    std::wstring header = Wide(headers[i]);
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+    // (The first column of a list view is always left-aligned.)
+    column.fmt = i >= firstWords ? LVCFMT_LEFT : LVCFMT_RIGHT;
+    column.cx = 100;
+    column.pszText = header.data();
+    SendMessageW(list, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
+  }
+}
+
+int TableWidthFor(HWND list, std::span<const std::string_view> headers, std::span<const std::wstring> widest) {
+  int total = 0;
+  for (std::size_t c = 0; c < widest.size(); ++c) {
+    total += std::max(ListTextWidth(list, Wide(headers[c])), ListTextWidth(list, widest[c])) + ColumnMargin(list);
+  }
+  return ListWidthFor(total);
+}
+
+void SetColumnWidths(HWND list, std::span<int> widths) {
+  int total = 0;
+  for (const int width : widths) total += width;
+  RECT frame;
+  GetWindowRect(list, &frame);
+  int spare = (frame.right - frame.left) - ListWidthFor(total);
+  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
+    const int share = spare / static_cast<int>(widths.size() - c);
+    widths[c] += share;
+    spare -= share;
+  }
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
+  }
+}
+
+bool RegionalSettingsChanged(LPARAM lParam) {
+  return lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0;
+}
+
+ListTextMeter::ListTextMeter(HWND list) : list_(list), dc_(GetDC(list)) {
+  oldFont_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  widths_.fill(-1);
+}
+
+ListTextMeter::~ListTextMeter() {
+  SelectObject(dc_, oldFont_);
+  ReleaseDC(list_, dc_);
+}
+
+int ListTextMeter::CharacterWidth(wchar_t c) {
+  const auto measure = [this](wchar_t one) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc_, &one, 1, &size);
+    return static_cast<int>(size.cx);
+  };
+  if (static_cast<std::size_t>(c) < widths_.size()) {
+    int& width = widths_[static_cast<std::size_t>(c)];
+    if (width < 0) width = measure(c);
+    return width;
+  }
+  for (const auto& [known, width] : others_) {
+    if (known == c) return width;
+  }
+  others_.emplace_back(c, measure(c));
+  return others_.back().second;
+}
+
+int ListTextMeter::Width(const std::wstring& text) {
+  int width = 0;
+  for (const wchar_t c : text) width += CharacterWidth(c);
+  return width;
+}
 
 Language UserLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::kRussian : Language::kEnglish;
@@ -137,6 +255,13 @@ HWND GridWindow::Add(const wchar_t* windowClass, std::string_view text, DWORD st
 
 void GridWindow::Move(HWND control, int left, int top, int width, int height) {
   MoveWindow(control, left, top, width, height, FALSE);
+}
+
+void GridWindow::SizeClient(int width, int height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int GridWindow::TextWidth(HWND control) const {
@@ -208,6 +333,128 @@ LRESULT CALLBACK GridWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 // ---------------------------------------------------------------------------
 
+PlotScale::PlotScale(HDC dc, const RECT& client, double largest, double lowCelsius, double highCelsius,
+                     char32_t separator, int marginTenths, PlotFrame& shape)
+    : largest_(largest), lowCelsius_(lowCelsius), highCelsius_(highCelsius) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  const int line = metrics.tmHeight;
+  const int left = 7 * metrics.tmAveCharWidth + 6;
+  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
+  shape.numbers = {AxisNumber(largest, 3, separator), L"0", L"-" + AxisNumber(largest, 3, separator),
+                   AxisNumber(lowCelsius, 6, separator), AxisNumber(highCelsius, 6, separator)};
+  radius_ = std::max(2, line / 5);
+  const RECT& frame = shape.frame;
+  x0_ = frame.left + radius_ + 2;
+  x1_ = frame.right - radius_ - 3;
+  const double margin = (frame.bottom - frame.top) * marginTenths / 10.0;
+  y0_ = frame.top + radius_ + 2 + margin;
+  y1_ = frame.bottom - radius_ - 3 - margin;
+  fits_ = !(x1_ - x0_ < 4 || y1_ - y0_ < 4);
+  if (!fits_) return;
+  shape.topRow = static_cast<int>(std::lround(y0_));
+  shape.zeroRow = static_cast<int>(std::lround((y0_ + y1_) / 2));
+  shape.bottomRow = static_cast<int>(std::lround(y1_));
+}
+
+int PlotScale::X(double celsius) const {
+  return static_cast<int>(std::lround(x0_ + (celsius - lowCelsius_) / (highCelsius_ - lowCelsius_) * (x1_ - x0_)));
+}
+
+int PlotScale::Y(double value) const {
+  return static_cast<int>(std::lround((y0_ + y1_) / 2 - value / largest_ * (y1_ - y0_) / 2));
+}
+
+RECT PlotScale::Marker(double celsius, double value) const {
+  const int x = X(celsius), y = Y(value);
+  return RECT{x - radius_, y - radius_, x + radius_ + 1, y + radius_ + 1};
+}
+
+HWND PlotGridWindow::AddPlot(const wchar_t* className, int id) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  if (!GetClassInfoExW(instance_, className, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = PlotProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+  }
+  plotWindow_ = Add(className, "", 0, id, WS_EX_CLIENTEDGE);
+  SetWindowLongPtrW(plotWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return plotWindow_;
+}
+
+LRESULT CALLBACK PlotGridWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    if (auto* window = reinterpret_cast<PlotGridWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) {
+      window->Paint(hwnd, dc);
+    }
+    EndPaint(hwnd, &paint);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void PlotGridWindow::Paint(HWND plot, HDC dc) const {
+  RECT client;
+  GetClientRect(plot, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  PaintPlot(dc, client);
+  SelectObject(dc, oldFont);
+}
+
+void PlotGridWindow::SetPlotDescription(const std::string& description, const SensorWindowServices& services) {
+  SetWindowTextW(plotWindow_, Wide(description).c_str());
+  if (services.describe) services.describe(plotWindow_, Wide(description));
+  InvalidateRect(plotWindow_, nullptr, TRUE);
+}
+
+int PlotGridWindow::LineHeight(HDC dc) {
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return metrics.tmHeight;
+}
+
+void PlotGridWindow::DrawAxes(HDC dc, const RECT& client, const PlotFrame& shape, std::string_view valueAxis,
+                              std::string_view celsiusAxis) {
+  const int line = LineHeight(dc);
+  const RECT& area = shape.frame;
+  const int left = area.left - client.left;
+  const int zero = shape.zeroRow;
+  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
+  HGDIOBJ oldPen = SelectObject(dc, frame);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, area.left, area.top, area.right, area.bottom);
+  MoveToEx(dc, area.left, zero, nullptr);
+  LineTo(dc, area.right, zero);
+  auto text = [&](const std::wstring& s, RECT r, UINT format) {
+    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
+  };
+  // Each number on the value axis beside its row.
+  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
+  }
+  text(Wide(valueAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
+  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
+  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
+  text(Wide(celsiusAxis), RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line},
+       DT_CENTER);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(frame);
+}
+
+// ---------------------------------------------------------------------------
+
 SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
     : services_(std::move(services)),
       logic_(*this, services_.language, services_.readSeparator ? services_.readSeparator() : U'.') {
@@ -224,6 +471,7 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   for (std::size_t i = 0; i < kOwnValueCount; ++i) {
     labelled(names[i], L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kR0 + static_cast<int>(i), WS_EX_CLIENTEDGE);
   }
+  labelled(texts.leads, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, kLeads, WS_EX_CLIENTEDGE);
   Add(L"BUTTON", texts.toTemperature, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, kToTemperature);
   Add(L"BUTTON", texts.toResistance, BS_AUTORADIOBUTTON, kToResistance);
   SendMessageW(Control(kToTemperature), BM_SETCHECK, BST_CHECKED, 0);
@@ -235,6 +483,7 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   ShowWindow(labels_[kRange - kSensor], SW_HIDE);  // it names the range for screen readers only
   Add(L"BUTTON", texts.calculate, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, kCalculate);
   Add(L"BUTTON", texts.fit, BS_PUSHBUTTON | WS_TABSTOP, kFit);
+  Add(L"BUTTON", texts.check, BS_PUSHBUTTON | WS_TABSTOP, kCheck);
   defaultButton_ = kCalculate;
 
   filling_ = true;
@@ -244,16 +493,21 @@ SensorWindow::SensorWindow(HINSTANCE instance, SensorWindowServices services)
   SetFocus(Control(kValue));
 }
 
-SensorWindow::~SensorWindow() { fit_.reset(); }
+SensorWindow::~SensorWindow() {
+  fit_.reset();
+  check_.reset();
+}
 
 void SensorWindow::Place(int u) {
   const int row = 8 * u;
   const int gap = 2 * u;
   const int labelWidth = 18 * u;
-  // The buttons fit their texts, side by side under the fields.
+  // The buttons fit their texts, Calculate and Fit side by side under the
+  // fields, Check under Fit.
   const int calculateWidth = std::max(22 * u, TextWidth(Control(kCalculate)) + 6 * u);
   const int fitWidth = TextWidth(Control(kFit)) + 6 * u;
-  const int fieldWidth = std::max(56 * u, calculateWidth + 2 * u + fitWidth);
+  const int checkWidth = TextWidth(Control(kCheck)) + 6 * u;
+  const int fieldWidth = std::max({56 * u, calculateWidth + 2 * u + fitWidth, checkWidth});
   const int left = 2 * u;
   const int fieldLeft = left + labelWidth + gap;
   int top = 2 * u;
@@ -265,7 +519,7 @@ void SensorWindow::Place(int u) {
   };
   line(kSensor, 20 * row);
   line(kOwnValues);
-  for (int id = kR0; id <= kC; ++id) line(id);
+  for (int id = kR0; id <= kLeads; ++id) line(id);
   Move(Control(kToTemperature), fieldLeft, top, fieldWidth / 2 - u, row - u);
   Move(Control(kToResistance), fieldLeft + fieldWidth / 2, top, fieldWidth / 2, row - u);
   top += row + u;
@@ -275,6 +529,8 @@ void SensorWindow::Place(int u) {
   top += 2 * row + u;
   Move(Control(kCalculate), fieldLeft, top, calculateWidth, row + u);
   Move(Control(kFit), fieldLeft + fieldWidth - fitWidth, top, fitWidth, row + u);
+  top += row + 3 * u;
+  Move(Control(kCheck), fieldLeft + fieldWidth - checkWidth, top, checkWidth, row + u);
   top += row + 3 * u;
   RECT frame{0, 0, fieldLeft + fieldWidth + 2 * u, top};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
@@ -309,6 +565,9 @@ void SensorWindow::Command(int id, int code) {
     case kC:
       if (code == EN_CHANGE && !filling_) Run(&SensorWindowLogic::OwnValueEdited);
       break;
+    case kLeads:
+      if (code == EN_CHANGE && !filling_) Run(&SensorWindowLogic::LeadsEdited);
+      break;
     case kToTemperature:
     case kToResistance:
       if (code == BN_CLICKED && SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED) {
@@ -320,6 +579,9 @@ void SensorWindow::Command(int id, int code) {
       break;
     case kFit:
       if (code == BN_CLICKED) logic_.FitClicked();
+      break;
+    case kCheck:
+      if (code == BN_CLICKED) logic_.CheckClicked();
       break;
     default:
       break;
@@ -338,9 +600,11 @@ LRESULT SensorWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     case kFitClosed:
       fit_.reset();
       return 0;
+    case kCheckClosed:
+      check_.reset();
+      return 0;
     case WM_SETTINGCHANGE:
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         filling_ = true;
         logic_.SetDecimalSeparator(services_.readSeparator());
         filling_ = false;
@@ -363,6 +627,7 @@ int SensorWindow::IdOf(SensorControl control) {
     case SensorControl::kC: return kC;
     case SensorControl::kValue: return kValue;
     case SensorControl::kResult: return kResult;
+    case SensorControl::kLeads: return kLeads;
   }
   return kValue;
 }
@@ -431,6 +696,18 @@ void SensorWindow::OpenFitWindow() {
   SetFocus(fit_->Control(FitWindow::kPoints));
 }
 
+void SensorWindow::OpenCheckWindow() {
+  if (check_) {
+    SetForegroundWindow(check_->Handle());
+    return;
+  }
+  HWND self = hwnd_;
+  check_ = std::make_unique<CheckWindow>(
+      instance_, services_, [this] { return logic_.Subject(); }, [self] { PostMessageW(self, kCheckClosed, 0, 0); });
+  ShowWindow(check_->Handle(), SW_SHOWNORMAL);
+  SetFocus(check_->Control(CheckWindow::kPoints));
+}
+
 // ---------------------------------------------------------------------------
 
 FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::function<void(const FittedSensor&)> use,
@@ -460,28 +737,9 @@ FitWindow::FitWindow(HINSTANCE instance, SensorWindowServices services, std::fun
                    LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP | WS_GROUP, kTable,
                    WS_EX_CLIENTEDGE);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-  for (std::size_t i = 0; i < texts.columns.size(); ++i) {
-    std::wstring header = Wide(texts.columns[i]);
-    LVCOLUMNW column{};
-    column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
-    column.fmt = LVCFMT_RIGHT;
-    column.cx = 100;
-    column.pszText = header.data();
-    SendMessageW(table, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&column));
-  }
+  AddColumns(table, texts.columns, texts.columns.size());
   named(texts.plot);
-  static const ATOM plotClass = [instance] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlotProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-    wc.lpszClassName = L"OhmvistResidualPlot";
-    return RegisterClassExW(&wc);
-  }();
-  (void)plotClass;
-  HWND plot = Add(L"OhmvistResidualPlot", "", 0, kPlot, WS_EX_CLIENTEDGE);
-  SetWindowLongPtrW(plot, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  AddPlot(L"OhmvistResidualPlot", kPlot);
   Add(L"BUTTON", texts.use, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, kUse);
   LayOut();
 }
@@ -523,25 +781,6 @@ void FitWindow::Place(int u) {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-namespace {
-
-// A text in the list's font, in pixels.
-int ListTextWidth(HWND list, const std::wstring& text) {
-  return static_cast<int>(SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
-
-// What a column needs besides its text: the list's margins on either side
-// of a cell's and of a header's text.
-int ColumnMargin(HWND list) { return ListTextWidth(list, L"00") + 4; }
-
-// The width a list with columns this wide in all takes, with its frame and
-// a vertical scroll bar.
-int ListWidthFor(int columns) {
-  return columns + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE) + 2;
-}
-
-}  // namespace
-
 int FitWindow::TableWidth() const {
   HWND table = Control(kTable);
   const FitWindowTexts& texts = FitTextsIn(services_.language);
@@ -550,12 +789,7 @@ int FitWindow::TableWidth() const {
   const std::wstring point = Wide(EncodeUtf8(logic_.decimalSeparator()));
   const std::array<std::wstring, 4> widest{L"-200" + point + L"000", L"1000" + point + L"00000",
                                            L"1000" + point + L"00000000", L"-100" + point + L"000"};
-  int total = 0;
-  for (std::size_t c = 0; c < widest.size(); ++c) {
-    total += std::max(ListTextWidth(table, Wide(texts.columns[c])), ListTextWidth(table, widest[c])) +
-             ColumnMargin(table);
-  }
-  return ListWidthFor(total);
+  return TableWidthFor(table, texts.columns, widest);
 }
 
 void FitWindow::SizeColumns() {
@@ -563,42 +797,21 @@ void FitWindow::SizeColumns() {
   const FitWindowTexts& texts = FitTextsIn(services_.language);
   const int margin = ColumnMargin(table);
   std::array<int, 4> widths{};
-  int total = 0;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     int widest = ListTextWidth(table, Wide(texts.columns[c]));
     for (const auto& row : cells_) widest = std::max(widest, ListTextWidth(table, row[c]));
     widths[c] = widest + margin;
-    total += widths[c];
   }
-  // The spare width, if any, shared out, so that the columns fill the list.
-  RECT frame;
-  GetWindowRect(table, &frame);
-  int spare = (frame.right - frame.left) - ListWidthFor(total);
-  for (std::size_t c = 0; c < widths.size() && spare > 0; ++c) {
-    const int share = spare / static_cast<int>(widths.size() - c);
-    widths[c] += share;
-    spare -= share;
-  }
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    SendMessageW(table, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widths[c]);
-  }
+  SetColumnWidths(table, widths);
 }
 
 void FitWindow::LoadFile(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const std::optional<std::string> bytes = ReadPointsFile(path);
+  if (!bytes) {
     NotifyUser(Say(services_.language, "The file cannot be opened.", "Файл не открывается."));
     return;
   }
-  std::string bytes;
-  char block[65536];
-  DWORD got = 0;
-  while (bytes.size() < kLargestPointsFile && ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
-    bytes.append(block, got);
-  }
-  CloseHandle(file);
-  logic_.LoadPoints(bytes);
+  logic_.LoadPoints(*bytes);
 }
 
 LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -616,48 +829,23 @@ LRESULT FitWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
           break;
         case kOpen:
           if (HIWORD(wParam) == BN_CLICKED) {
-            wchar_t path[MAX_PATH] = {};
-            OPENFILENAMEW dialog{};
-            dialog.lStructSize = sizeof dialog;
-            dialog.hwndOwner = hwnd_;
-            dialog.lpstrFile = path;
-            dialog.nMaxFile = MAX_PATH;
-            dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-            if (GetOpenFileNameW(&dialog)) LoadFile(path);
+            if (const std::optional<std::wstring> path = AskForPointsFile(hwnd_)) LoadFile(*path);
           }
           break;
         default:
           break;
       }
       return 0;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lParam);
-      if (header->idFrom == static_cast<UINT_PTR>(kTable) && header->code == LVN_GETDISPINFOW) {
-        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(lParam)->item;
-        const auto row = static_cast<std::size_t>(item.iItem);
-        const auto column = static_cast<std::size_t>(item.iSubItem);
-        if ((item.mask & LVIF_TEXT) != 0 && row < cells_.size() && column < 4 && item.cchTextMax > 0) {
-          const std::wstring& text = cells_[row][column];
-          const std::size_t n = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-          text.copy(item.pszText, n);
-          item.pszText[n] = L'\0';
-        }
-        return 0;
-      }
+    case WM_NOTIFY:
+      if (GiveCellText(lParam, kTable, cells_)) return 0;
       return GridWindow::Message(message, wParam, lParam);
-    }
-    case WM_DROPFILES: {
-      auto drop = reinterpret_cast<HDROP>(wParam);
-      wchar_t path[MAX_PATH] = {};
-      if (DragQueryFileW(drop, 0, path, MAX_PATH) > 0) LoadFile(path);
-      DragFinish(drop);
+    case WM_DROPFILES:
+      if (const std::optional<std::wstring> path = DroppedFile(reinterpret_cast<HDROP>(wParam))) LoadFile(*path);
       return 0;
-    }
     case WM_SETTINGCHANGE:
       // The regional settings changed: the next fit reads and writes with
       // the separator they now give, and so do the plot's axes.
-      if (lParam != 0 && std::wcscmp(reinterpret_cast<const wchar_t*>(lParam), L"intl") == 0 &&
-          services_.readSeparator) {
+      if (RegionalSettingsChanged(lParam) && services_.readSeparator) {
         logic_.SetDecimalSeparator(services_.readSeparator());
         InvalidateRect(Control(kPlot), nullptr, TRUE);
       }
@@ -698,9 +886,7 @@ void FitWindow::SetPlot(const ResidualPlot& plot) {
   plot_ = plot;
   // Screen readers name the plot by the static before it, and take what it
   // shows from its accessible description, with its text as before.
-  SetWindowTextW(Control(kPlot), Wide(plot.description).c_str());
-  if (services_.describe) services_.describe(Control(kPlot), Wide(plot.description));
-  InvalidateRect(Control(kPlot), nullptr, TRUE);
+  SetPlotDescription(plot.description, services_);
 }
 
 void FitWindow::NotifyUser(std::string_view text) {
@@ -712,106 +898,32 @@ void FitWindow::Close() {
   if (closed_) closed_();
 }
 
-LRESULT CALLBACK FitWindow::PlotProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd, &paint);
-    if (auto* window = reinterpret_cast<FitWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA))) window->PaintPlot(hwnd, dc);
-    EndPaint(hwnd, &paint);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 FitWindow::PlotShape FitWindow::Shape() const {
-  HWND plot = Control(kPlot);
-  RECT client;
-  GetClientRect(plot, &client);
-  HDC dc = GetDC(plot);
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  PlotShape shape = ShapeIn(dc, client);
-  SelectObject(dc, oldFont);
-  ReleaseDC(plot, dc);
-  return shape;
+  return MeasurePlot([this](HDC dc, const RECT& client) { return ShapeIn(dc, client); });
 }
 
 FitWindow::PlotShape FitWindow::ShapeIn(HDC dc, const RECT& client) const {
   PlotShape shape;
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = 7 * metrics.tmAveCharWidth + 6;
-  shape.frame = RECT{client.left + left, client.top + line + 2, client.right - 6, client.bottom - 2 * line - 4};
-  const char32_t separator = logic_.decimalSeparator();
-  const double largest = plot_.largestMillikelvin;
-  shape.numbers = {Number(largest, 3, separator), L"0", L"-" + Number(largest, 3, separator),
-                   Number(plot_.lowCelsius, 6, separator), Number(plot_.highCelsius, 6, separator)};
-  // The points keep off the frame by their own size and its line, so that a
-  // point at the end of either axis is drawn whole, inside the frame.
-  const int r = std::max(2, line / 5);
-  const RECT& frame = shape.frame;
-  const double x0 = frame.left + r + 2, x1 = frame.right - r - 3;
-  const double y0 = frame.top + r + 2, y1 = frame.bottom - r - 3;
-  if (x1 - x0 < 4 || y1 - y0 < 4) return shape;
-  shape.topRow = static_cast<int>(std::lround(y0));
-  shape.zeroRow = static_cast<int>(std::lround((y0 + y1) / 2));
-  shape.bottomRow = static_cast<int>(std::lround(y1));
-  const double lowT = plot_.lowCelsius, highT = plot_.highCelsius;
-  for (const ResidualPlot::Point& p : plot_.points) {
-    const int x = static_cast<int>(std::lround(x0 + (p.celsius - lowT) / (highT - lowT) * (x1 - x0)));
-    const int y = static_cast<int>(std::lround((y0 + y1) / 2 - p.millikelvin / largest * (y1 - y0) / 2));
-    shape.markers.push_back(RECT{x - r, y - r, x + r + 1, y + r + 1});
-  }
+  const PlotScale scale(dc, client, plot_.largestMillikelvin, plot_.lowCelsius, plot_.highCelsius,
+                        logic_.decimalSeparator(), 0, shape);
+  if (!scale.Fits()) return shape;
+  for (const ResidualPlot::Point& p : plot_.points) shape.markers.push_back(scale.Marker(p.celsius, p.millikelvin));
   return shape;
 }
 
-void FitWindow::PaintPlot(HWND plot, HDC dc) const {
-  RECT client;
-  GetClientRect(plot, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+void FitWindow::PaintPlot(HDC dc, const RECT& client) const {
   if (plot_.points.empty()) return;
-  HGDIOBJ oldFont = SelectObject(dc, font_);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
   const PlotShape shape = ShapeIn(dc, client);
-  const RECT& area = shape.frame;
-  if (shape.markers.empty()) {
-    SelectObject(dc, oldFont);
-    return;
-  }
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int left = area.left - client.left;
-  const int zero = shape.zeroRow;
-  HPEN frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
-  HGDIOBJ oldPen = SelectObject(dc, frame);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, area.left, area.top, area.right, area.bottom);
-  MoveToEx(dc, area.left, zero, nullptr);
-  LineTo(dc, area.right, zero);
-  auto text = [&](const std::wstring& s, RECT r, UINT format) {
-    DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &r, format | DT_SINGLELINE | DT_NOPREFIX);
-  };
-  // Each number on the residual axis beside its row.
-  const std::array<int, 3> rows{shape.topRow, zero, shape.bottomRow};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    text(shape.numbers[i], RECT{0, rows[i] - line / 2, left - 4, rows[i] + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  }
-  text(Wide(FitTextsIn(services_.language).residualAxis), RECT{2, 0, left + 40, line + 1}, DT_LEFT);
-  text(shape.numbers[3], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_LEFT);
-  text(shape.numbers[4], RECT{area.left, area.bottom + 2, area.right, area.bottom + 2 + line}, DT_RIGHT);
-  text(Wide(FitTextsIn(services_.language).celsiusAxis),
-       RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line}, DT_CENTER);
+  if (shape.markers.empty()) return;
+  const FitWindowTexts& texts = FitTextsIn(services_.language);
+  DrawAxes(dc, client, shape, texts.residualAxis, texts.celsiusAxis);
   HBRUSH dot = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-  SelectObject(dc, dot);
-  SelectObject(dc, GetStockObject(NULL_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, dot);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
   for (const RECT& m : shape.markers) Ellipse(dc, m.left, m.top, m.right, m.bottom);
   SelectObject(dc, oldBrush);
   SelectObject(dc, oldPen);
-  SelectObject(dc, oldFont);
   DeleteObject(dot);
-  DeleteObject(frame);
 }
 
 int RunMessageLoop(SensorWindow& window) {
@@ -820,6 +932,7 @@ int RunMessageLoop(SensorWindow& window) {
   while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
     if (got == -1) return 1;
     if (FitWindow* fit = window.Fit(); fit != nullptr && fit->TranslateDialogKey(message)) continue;
+    if (CheckWindow* check = window.Check(); check != nullptr && check->TranslateDialogKey(message)) continue;
     if (window.TranslateDialogKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
